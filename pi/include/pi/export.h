@@ -1,0 +1,4 @@
+#pragma once
+
+/// Marks what libmorvane exports. Everything else in it is hidden.
+#define PI_API __attribute__((visibility("default")))
