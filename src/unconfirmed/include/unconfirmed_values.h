@@ -12,6 +12,15 @@ namespace unconfirmed {
 
 // Logical drives
 
+/// Offsets in LOGICAL_DRIVE_STATUS.
+inline constexpr std::size_t kShortRebuildMapOffset = 811;       ///< the 128-bit map of drives that wait for a rebuild
+inline constexpr std::size_t kShortRebuildingDriveOffset = 987;  ///< the drive being rebuilt, as a byte
+inline constexpr std::size_t kRebuildingDriveOffset = 1002;      ///< the drive being rebuilt, as a u16
+inline constexpr std::size_t kRebuildMapPointerOffset = 1006;    ///< the offset of the extended rebuild map
+inline constexpr std::size_t kRebuildProgressPointerOffset = 1016;  ///< the offset of the per-drive progress table
+inline constexpr std::size_t kEncryptionFlagsOffset = 1026;         ///< the byte of controller-encryption flags
+inline constexpr std::size_t kSedFlagsOffset = 1056;                ///< the byte of self-encrypting-drive flags
+
 // Physical drives, ports and enclosures
 
 /// Where the allowed discovery protocols of connector 0, and the allowed link widths, lie in the row of feature pages.
@@ -23,6 +32,10 @@ inline constexpr char kMnpResetSignature[81] =
     "RESET THE MONITOR AND PERFORMANCE STATISTICS OF THIS DRIVE TO THE FACTORY STATE.";
 
 // Controller
+
+/// The bit that offers rapid initialization for levels without parity.
+inline constexpr unsigned kFeatureNonParityRapidInitializationBit = 3;    ///< of feature-page byte 55
+inline constexpr unsigned kIdentifyNonParityRapidInitializationBit = 24;  ///< of the IDENTIFY CONTROLLER u32 at 268
 
 // Encryption
 

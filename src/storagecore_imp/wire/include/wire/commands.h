@@ -95,6 +95,10 @@ namespace lu_cache {
 inline constexpr std::uint16_t kSense = 0;
 inline constexpr std::uint16_t kStatistics = 1;
 inline constexpr std::uint16_t kRamInformation = 3;
+
+inline constexpr std::uint16_t kCreate = 1;
+inline constexpr std::uint16_t kForceDestroy = 2;
+inline constexpr std::uint16_t kModify = 5;
 }  // namespace lu_cache
 
 namespace out_of_band {

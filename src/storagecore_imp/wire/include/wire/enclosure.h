@@ -29,6 +29,15 @@ struct SENSE_BUS_PARAMETERS : Record<1537> {
     static constexpr Bytes<107, 21> status{};
     static constexpr Bit<128, 0> external{};
     static constexpr Bit<128, 1> internal{};
+    static constexpr Bit<107, 1> temperature_critical{};
+    static constexpr Bit<107, 3> power_supply_failed{};
+    static constexpr Bit<107, 4> temperature_warning{};
+    static constexpr Bit<108, 0> fan_degraded{};
+    static constexpr Bit<108, 1> fan_failed{};
+    static constexpr Bit<109, 0> reports_temperature{};
+    static constexpr Bit<109, 1> reports_fans{};
+    static constexpr Bit<109, 3> reports_power_supplies{};
+    static constexpr Bits<128, 13, 2> cabling_faults{};
 
     // Devices
     static constexpr MapField<405, 216> device_map{};
