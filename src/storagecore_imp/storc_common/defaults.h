@@ -1,0 +1,15 @@
+// Limits and default values that the live and the staged configuration share.
+#pragma once
+
+#include "storagecore/types.h"
+
+/// Whose "write caching without backup power" setting _SA_GetControllerMaxWriteCachePercent goes by.
+enum class WriteCacheBasis : std::uint8_t { kController = 0, kEditableConfiguration = 1 };
+
+/// The largest share of the cache that may hold writes; kUnknownPercent when it cannot be told.
+std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis basis);
+
+inline constexpr std::size_t kMinDefaultLabelBufferLength = 20;
+
+/// "Logical Drive 1" for drive 0. False, with the buffer untouched, when that is null or too small.
+bool _SA_GetLogicalDriveDefaultLabel(std::uint16_t ld_number, char* buffer, std::size_t size);

@@ -1,0 +1,59 @@
+// What the controller tells about its own encryption and about the self-encrypting drives that it manages.
+#pragma once
+
+#include "wire/record.h"
+
+namespace wire {
+
+/// The sub-commands of Bmic::kEncryption that read.
+namespace encryption_read {
+inline constexpr std::uint32_t kKekCacheAttributes = 1;
+inline constexpr std::uint32_t kRoleAttributes = 2;
+inline constexpr std::uint32_t kRecoveryQuestion = 3;
+inline constexpr std::uint32_t kServerName = 5;
+inline constexpr std::uint32_t kBootPasswordStatus = 6;
+inline constexpr std::uint32_t kIkekStatus = 7;
+inline constexpr std::uint32_t kBootStatus = 8;
+inline constexpr std::uint32_t kKeyManagerStatus = 10;
+inline constexpr std::uint32_t kFeatures = 13;
+}  // namespace encryption_read
+
+struct KEK_CACHE_ATTRIBUTES : Record<20> {};
+
+struct ENCRYPTION_ROLE_ATTRIBUTES : Record<204> {};
+
+struct ENCRYPTION_RECOVERY_QUESTION : Record<256> {};
+
+struct ENCRYPTION_SERVER_NAME : Record<64> {};
+
+struct BOOT_PASSWORD_STATUS : Record<4> {};
+
+struct IKEK_STATUS : Record<4> {};
+
+struct ENCRYPTION_BOOT_STATUS : Record<8> {};
+
+struct KEY_MANAGER_STATUS : Record<4> {};
+
+struct ENCRYPTION_FEATURES : Record<512> {};
+
+/// The sub-commands of Bmic::kManagedSed that read.
+namespace managed_sed_read {
+inline constexpr std::uint32_t kAdapterPasswordStatus = 1;
+inline constexpr std::uint32_t kStatus = 2;
+inline constexpr std::uint32_t kMasterKeyIdentifier = 4;
+
+/// This one asks about controller encryption, and says so in the drive field and the extra value.
+inline constexpr std::uint32_t kKeyServerStatus = 6;
+inline constexpr std::uint16_t kKeyServerStatusDrive = 0x100;
+inline constexpr std::uint64_t kKeyServerStatusExtra = 0x10000000000;
+}  // namespace managed_sed_read
+
+struct MANAGED_SED_STATUS : Record<8> {};
+
+struct MANAGED_SED_MASTER_KEY_IDENTIFIER : Record<33> {};
+
+struct KEY_SERVER_STATUS : Record<4> {
+    static constexpr U32<0> status{};
+};
+
+}  // namespace wire
