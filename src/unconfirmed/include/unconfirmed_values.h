@@ -10,6 +10,9 @@ namespace unconfirmed {
 
 // Driver interface
 
+/// The reverse-domain identifier under which both drivers register their management APIs; a CMake setting.
+inline constexpr char kDriverVendor[32] = KEST_DRIVER_VENDOR;
+
 // Logical drives
 
 /// Offsets in LOGICAL_DRIVE_STATUS.

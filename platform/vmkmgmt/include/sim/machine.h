@@ -1,0 +1,251 @@
+// The state of the simulated machine: plain values, from which every reply is made afresh.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "sim/command.h"
+
+#pragma GCC visibility push(default)
+namespace sim {
+
+using Numbers = std::vector<std::uint16_t>;
+using UniqueId = std::array<std::uint8_t, 16>;
+/// The blocks that hold anything, by address. All others read as zeros.
+using Sectors = std::map<std::uint64_t, Bytes>;
+
+/// The values are the device type of identify data and of the physical report.
+enum class DeviceType : std::uint8_t { kSata = 1, kSas = 2, kExpander = 5, kEnclosureProcessor = 6, kNvme = 9 };
+
+/// The last failure reason of a drive. Any other byte may be cast to it.
+enum class Failure : std::uint8_t { kNone = 0, kTimeout = 13, kHotRemoved = 20, kDisabled = 55 };
+
+inline constexpr std::uint32_t kSolidState = 1;  ///< As a rotational speed.
+inline constexpr std::uint8_t kNoBay = 255;
+
+/// One way from the controller to a device or an enclosure.
+struct Path {
+    std::uint8_t connector = 0;  ///< Position in Controller::connectors.
+    std::uint8_t box = 1;        ///< 0 for a device that is cabled directly.
+    bool failed = false;
+
+    bool operator==(const Path&) const = default;
+};
+
+/// A drive, an expander or an enclosure processor. It sits in the enclosure that has the same first path.
+struct Device {
+    DeviceType type = DeviceType::kSas;
+    std::string vendor;
+    std::string product;
+    std::string serial;
+    std::string firmware;
+    std::uint64_t wwid = 0;  ///< Of LUN 0; the other LUNs count up from it.
+
+    std::uint64_t blocks = 0;  ///< Of each LUN, with the reserved ones.
+    std::uint32_t reserved_blocks = 0;
+    std::uint16_t block_size = 0;
+    std::uint8_t physical_block_exponent = 0;
+    std::uint8_t luns = 1;
+    std::uint32_t rpm = 0;
+
+    std::vector<Path> paths{{}};  ///< One to four. The first that has not failed is the active one.
+    std::uint8_t bay = kNoBay;
+    std::uint8_t link_rate = 11;  ///< 8 to 12; 11 is 12 Gbit/s.
+
+    bool present = true;  ///< False for a drive that was pulled, and that a logical drive still names.
+    Failure failure = Failure::kNone;
+    bool smart_tripped = false;
+    bool invalid_metadata = false;
+    std::optional<std::uint8_t> erase_percent;  ///< Set while the drive is being erased.
+    std::uint8_t temperature = 34;
+    std::uint16_t power_on_hours = 8760;
+    std::uint16_t endurance_used = 0;         ///< In hundredths of a percent.
+    std::uint32_t sed_flags = 0;              ///< As identify data reports them.
+    std::uint32_t service_minutes = 525'600;  ///< Since the MNP statistics were last reset.
+    bool spinning = true;
+    bool led_lit = false;
+    Sectors sectors;
+
+    bool IsDrive() const { return type != DeviceType::kExpander && type != DeviceType::kEnclosureProcessor; }
+    bool Works() const { return present && failure == Failure::kNone; }
+    std::uint64_t UsableBlocks() const { return blocks > reserved_blocks ? blocks - reserved_blocks : 0; }
+    bool operator==(const Device&) const = default;
+};
+
+struct Enclosure {
+    std::string vendor = "SIMULA";
+    std::string product = "BACKPLANE 8SFF";
+    std::string serial;
+    std::vector<Path> paths{{}};
+    bool external = false;
+    std::uint8_t backplane_code = 2;  ///< 6 and 7 are UBM backplanes.
+    bool fan_failed = false;
+    bool overheated = false;
+    bool power_supply_failed = false;
+};
+
+/// The values are the fault tolerance of a configuration record. RAID 1 on more than two drives is RAID 1+0; RAID 5 and
+/// 6 with parity groups are RAID 50 and 60.
+enum class Raid : std::uint16_t { k0 = 0, k1 = 2, k5 = 3, k6 = 5, kTripleMirror = 6 };
+
+/// The status code of a logical drive. Any other byte may be cast to it.
+enum class Status : std::uint8_t {
+    kOk = 0,
+    kFailed = 1,
+    kDegraded = 3,
+    kReadyForRebuild = 4,
+    kRebuilding = 5,
+    kTransforming = 10,
+    kQueuedForTransformation = 12,
+};
+
+/// Where a logical drive lies, and how its blocks are spread.
+struct Layout {
+    Raid raid = Raid::k0;
+    std::uint8_t parity_groups = 0;
+    Numbers drives;            ///< Ascending.
+    std::uint64_t offset = 0;  ///< Its first block on each drive.
+    std::uint64_t blocks = 0;
+    std::uint16_t block_size = 512;
+    std::uint16_t strip_blocks = 512;
+
+    /// The sets of drives that protect one another: mirror sets or parity groups.
+    std::size_t Groups() const;
+    /// The group of the drive at this position in `drives`.
+    std::size_t GroupOf(std::size_t position) const;
+    /// How many drives each group may lose.
+    std::size_t Tolerance() const;
+    /// How many drives' worth of blocks hold data.
+    std::size_t UsableDrives() const;
+    std::uint64_t BlocksPerDrive() const;
+    bool operator==(const Layout&) const = default;
+};
+
+/// The pairing of a logical drive with its LU cache, kept by both.
+struct LuCache {
+    std::uint16_t partner = 0;
+    std::uint8_t algorithm = 1;
+    std::uint8_t write_policy = 2;
+    std::uint32_t line_blocks = 128;
+    std::uint8_t status = 0;
+    std::uint64_t dirty_lines = 0;
+
+    bool operator==(const LuCache&) const = default;
+};
+
+struct LogicalDrive : Layout {
+    std::string label;
+    UniqueId id{};
+    std::uint32_t signature = 0;
+    std::uint32_t sibling_signature = 0;  ///< Of the other half of a split mirror.
+    Numbers spares;
+    bool auto_replace_spares = false;
+    bool io_bypass = false;
+    bool hidden = false;
+    bool is_backup = false;  ///< The backup half of a split mirror.
+    bool is_lu_cache = false;
+    std::optional<LuCache> lu_cache;
+    /// The configuration record last written. What the members here do not say reads back from it.
+    Bytes record;
+
+    /// Reported when it is not kOk. Otherwise the status follows from the drives and the members below (StatusOf).
+    Status status = Status::kOk;
+    std::map<std::uint16_t, std::uint16_t> active_spares;  ///< From a failed drive to the spare that stands in for it.
+    Numbers rebuilding;                                    ///< Drives whose share of the data is not yet restored.
+    std::optional<Layout> original;                        ///< Set during a transformation: where it started from.
+    std::optional<std::uint64_t> blocks_left;    ///< Of the rebuild or transformation; unset while that waits to start.
+    std::uint16_t missing_drives = 0;            ///< Members that were gone at power-on, and so have no number.
+    std::optional<std::uint8_t> parity_percent;  ///< Set while the parity is being initialized in the background.
+    std::uint8_t encryption_flags = 0;           ///< These three as the status reports them.
+    std::uint8_t volatile_key_flags = 0;
+    std::uint8_t sed_flags = 0;
+    Sectors sectors;
+
+    bool operator==(const LogicalDrive&) const = default;
+};
+
+enum class Mode : std::uint8_t { kRaid = 0, kHba = 1, kMixed = 2 };
+
+struct Connector {
+    bool external = false;  ///< The external ones follow the internal ones.
+    Mode mode = Mode::kRaid;
+};
+
+struct Event {
+    std::uint16_t event_class = 0;  ///< 11 is the serial log.
+    std::uint16_t subclass = 0;
+    std::uint16_t detail = 0;
+    std::string message;
+};
+
+struct Sensor {
+    std::uint8_t location = 0;  ///< 1 is the controller chip.
+    std::uint32_t celsius = 0;
+    std::uint32_t maximum = 0;
+};
+
+enum class Battery : std::uint8_t { kNone, kCharged, kCharging, kFailed };
+
+enum class Driver : std::uint8_t { kNhpsa = 5, kSmartPqi = 6 };
+
+/// kModern has feature pages and extended drive maps for 384 devices. kLegacy is of generation 3 and has 128.
+enum class Kind : std::uint8_t { kModern, kLegacy };
+
+struct PciAddress {
+    std::uint16_t segment = 0;
+    std::uint8_t bus = 0;
+    std::uint8_t device = 0;
+    std::uint8_t function = 0;
+};
+
+inline constexpr std::size_t kLogicalDriveNumbers = 64;
+inline constexpr std::size_t kEnclosureNumbers = 16;
+inline constexpr std::size_t kControllersPerDriver = 10;
+
+/// Start from ModernController or LegacyController (sim/builders.h).
+struct Controller {
+    Kind kind = Kind::kModern;
+    Driver driver = Driver::kSmartPqi;
+    std::uint32_t number = 0;  ///< The driver's number for it.
+    PciAddress pci;
+    std::uint16_t slot = 0;
+    std::string vendor;
+    std::string product;
+    std::string serial;
+    std::string firmware;
+    std::uint64_t wwn = 0;
+
+    std::vector<Connector> connectors;  ///< Named "CN0", "CN1" and so on.
+    std::map<std::uint16_t, Enclosure> enclosures;
+    std::map<std::uint16_t, Device> devices;
+    std::map<std::uint16_t, LogicalDrive> logical_drives;
+    std::vector<std::uint64_t> remote_volumes;  ///< Their ids.
+    Battery battery = Battery::kCharged;
+    std::vector<Sensor> sensors;
+    std::deque<Event> events;  ///< Those that nobody has read yet.
+
+    std::uint32_t led_duration = 0;  ///< Both in tenths of a second.
+    std::uint32_t led_elapsed = 0;
+    std::uint32_t volumes_created = 0;  ///< Keeps ids and signatures unique.
+
+    bool IsModern() const { return kind == Kind::kModern; }
+    std::uint16_t DeviceNumbers() const { return IsModern() ? 384 : 128; }
+};
+
+struct Machine {
+    std::vector<Controller> controllers;
+};
+
+/// The status that the controller reports for a logical drive.
+Status StatusOf(const Controller& controller, const LogicalDrive& volume);
+
+/// Whether the device exists, is present and has not failed.
+bool Works(const Controller& controller, std::uint16_t device);
+
+/// Whether a logical drive has the device as a data drive or a spare, or is being moved off it.
+bool IsConfigured(const Controller& controller, std::uint16_t device);
+
+}  // namespace sim
+#pragma GCC visibility pop
