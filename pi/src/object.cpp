@@ -1,6 +1,20 @@
 #include "pi/object.h"
 
+#include <tuple>
+
 namespace PI {
+namespace {
+
+/// Spelt out, because clang 14 crashes on a defaulted comparison that reaches itself through CObject.
+auto Members(const COperation& o)
+{
+    return std::tie(o.m_OperationID, o.m_SecondID, o.m_OperationKind, o.m_Properties, o.m_LogicalDrives, o.m_Drives,
+                    o.m_Levels, o.m_Migrations, o.m_Events, o.m_Partitions, o.m_Objects, o.m_Attribute1, o.m_Attribute2,
+                    o.m_Attribute3, o.m_ConfirmationID, o.m_Attribute5, o.m_Attribute6, o.m_Attribute7, o.m_Attribute8,
+                    o.m_OperationFlag, o.m_AuxValue);
+}
+
+}  // namespace
 
 std::atomic<std::uint64_t> CObject::m_UniqueIDCounter{0};
 
@@ -25,6 +39,6 @@ COperation::COperation(const _OPERATION_DESCRIPTION& description)
 {
 }
 
-bool COperation::operator==(const COperation&) const = default;
+bool COperation::operator==(const COperation& other) const { return Members(*this) == Members(other); }
 
 }  // namespace PI

@@ -47,7 +47,7 @@ public:
     explicit COperation(const _OPERATION_DESCRIPTION& description);
 
     /// Compares every member, the lists by their elements' own comparison.
-    bool operator==(const COperation&) const;
+    bool operator==(const COperation& other) const;
 
     _OPERATION_ID m_OperationID = OP_UNDEFINED;
     std::uint32_t m_SecondID = kNone;  ///< The catalog label to show; the plug-in repeats the operation id.
