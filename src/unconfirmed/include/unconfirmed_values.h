@@ -10,9 +10,6 @@ namespace unconfirmed {
 
 // Driver interface
 
-/// The reverse-domain name under which both drivers register their management APIs. The build sets it: KEST_VENDOR_ID.
-inline constexpr char kVendorIdentifier[] = KEST_VENDOR_ID;
-
 /// The reverse-domain identifier under which both drivers register their management APIs; a CMake setting.
 inline constexpr char kDriverVendor[32] = KEST_DRIVER_VENDOR;
 
