@@ -33,8 +33,6 @@ constexpr MgmtCallbackTable kCallbacks{
     Callback(DriverCallback::kRegisterNewDisks, {{4, kIn}, {4, kOut}}),
 };
 
-static_assert(sizeof unconfirmed::kDriverVendor <= sizeof MgmtApiSignature::vendor, "KEST_DRIVER_VENDOR is too long");
-
 constexpr MgmtApiSignature Signature(std::string_view name, const MgmtCallbackTable& callbacks)
 {
     MgmtApiSignature signature{
