@@ -44,4 +44,11 @@ inline constexpr unsigned kIdentifyNonParityRapidInitializationBit = 24;  ///< o
 
 // Adapter models
 
+/// The PCI subsystem device ids of the two product families whose adapters are displayed under the family's name.
+inline constexpr std::array<std::uint16_t, 2> kHbaFamilySubsystemIDs{0x1101, 0x1102};
+inline constexpr std::array<std::uint16_t, 5> kRaidFamilySubsystemIDs{0x1201, 0x1202, 0x1203, 0x1204, 0x1205};
+
+/// The one model that reports failed encryption hardware because it has none. The host is spared that event.
+inline constexpr std::uint16_t kSubsystemIDWithoutEncryption = kHbaFamilySubsystemIDs[0];
+
 }  // namespace unconfirmed

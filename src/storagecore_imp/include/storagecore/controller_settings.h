@@ -104,6 +104,12 @@ enum class SA_BACKUP_POWER_SOURCE_TYPE : std::uint8_t {
     kUnknown = 0xFF,
 };
 
+/// The parts of SA_GetControllerBackupPowerSourceCounts.
+namespace backup_power_counts {
+constexpr bool AreValid(std::uint32_t counts) { return counts >> 24 == 1; }
+constexpr std::uint8_t Installed(std::uint32_t counts) { return counts & 0xFF; }
+}  // namespace backup_power_counts
+
 struct SA_OOB_CONFIGURATION {
     std::uint8_t interface = 0;  ///< 0: none.
     std::uint8_t settings = 0;

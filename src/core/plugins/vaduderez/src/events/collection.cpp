@@ -1,0 +1,137 @@
+#include "events/collection.h"
+
+#include <algorithm>
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/regex.hpp>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "events/conversion.h"
+#include "events/queues.h"
+#include "syscore/memory.h"
+#include "trace.h"
+#include "unconfirmed_values.h"
+
+namespace ESXI_Vaduderez {
+namespace {
+
+constexpr std::uint8_t kNoFilter = 0;
+
+/// Guards the two maps, which all plug-in objects of the process share. It is never held with the data lock.
+std::mutex eventMTX;
+std::map<PCDA, EventRecords> g_VADU_Events_map;
+std::map<PCDA, EventRecords> g_SL_VADU_Events_map;
+
+const boost::regex locationRegex(R"([A-Z]*(\d+):(\d+):(\d+))");
+
+std::string MessageOf(const _ControllerEvent& record) { return std::string(record.get(_ControllerEvent::message)); }
+
+/// False when the log has no further record.
+bool FetchRecord(PCDA cda, bool serial_log, EventRecords& records)
+{
+    const syscore::Owned<_ControllerEvent> record(SA_GetNextControllerEvent(cda, kNoFilter, serial_log));
+    if (record) records.push_back(*record);
+    return record != nullptr;
+}
+
+PendingRecords Drain(const CVizirAzidodaZeviAdapter& adapter)
+{
+    EventRecords& ordinary = g_VADU_Events_map[adapter.m_CDA];
+    EventRecords& serial = g_SL_VADU_Events_map[adapter.m_CDA];
+    for (;;) {
+        if (FetchRecord(adapter.m_CDA, false, ordinary)) continue;
+        if (!FetchRecord(adapter.m_CDA, true, serial)) break;
+        std::cout << "Controller only had a serial log event: " << MessageOf(serial.back()) << std::endl;
+    }
+    TraceData("Worker() adapter %s check for events results are %d events and %d serial events")
+        << adapter.m_Name << ordinary.size() << serial.size();
+    return {adapter.m_CDA, std::exchange(ordinary, {}), std::exchange(serial, {})};
+}
+
+/// The controller tells of an imminent failure by location only. The host also gets an event from the drive itself.
+void AddSmartEvent(const Topology& model, PCDA cda, const std::string& adapter_name, const std::string& message,
+                   std::vector<PI::CEvent>& events)
+{
+    const auto value = [&](const char* keyword) { return boost::trim_copy(FindStringValueAfter(message, keyword, 1)); };
+    const std::string location = value("Port") + ":" + value("Box") + ":" + value("Bay");
+    const auto* drive = FindIf(model.m_PhysicalDrives, [&](const auto& each) {
+        return each.m_CDA == cda && CompareLocationString(location, each.m_LocationText);
+    });
+    if (!drive) {
+        Trace("Cannot find drive for location \"%s\" to generate additional smart event") << location;
+        return;
+    }
+    events.push_back(MakeEvent(*drive, adapter_name, PI::EVT_SMART_ERROR, PI::SEVERITY_WARNING));
+    events.back().SetPlaceHolder2(std::to_string(drive->m_Number));
+}
+
+}  // namespace
+
+void EventHandler(PCDA cda, const _ControllerEvent* record, void* context)
+{
+    TraceCall("ENTER EventHandler()");
+    const std::lock_guard lock(eventMTX);
+    EventRecords& records = g_VADU_Events_map[cda];
+    if (!record) return;
+    records.push_back(*record);
+    if (context) static_cast<VEK::CEvent*>(context)->Set();
+}
+
+void EventHandlerSerial(PCDA cda, const _ControllerEvent* record, void*)
+{
+    TraceCall("ENTER EventHandlerSerial()");
+    const std::lock_guard lock(eventMTX);
+    EventRecords& records = g_SL_VADU_Events_map[cda];
+    if (record) records.push_back(*record);
+}
+
+std::vector<PendingRecords> DrainControllers(const Topology& model)
+{
+    const std::lock_guard lock(eventMTX);
+    TraceData("Worker() check for events");
+    std::vector<PendingRecords> pending;
+    for (const auto& adapter : model.m_Adapters) pending.push_back(Drain(adapter));
+    return pending;
+}
+
+void AddEvt(const Topology& model, PCDA cda, const EventRecords& records, std::vector<PI::CEvent>& events)
+{
+    const TracedCall call("ENTER AddEvt", "LEAVE AddEvt");
+    const auto* adapter = FindIf(model.m_Adapters, [cda](const auto& each) { return each.m_CDA == cda; });
+    if (!adapter) Trace("Adapter ID not found for cda: %d") << cda;
+
+    ModelObject nobody;
+    nobody.m_ID = std::numeric_limits<ObjectID>::max();
+    const ModelObject& source = adapter ? static_cast<const ModelObject&>(*adapter) : nobody;
+    const bool lacks_encryption = adapter && adapter->m_SubDeviceID == unconfirmed::kSubsystemIDWithoutEncryption;
+
+    for (const _ControllerEvent& record : records) {
+        Trace("Event event_class_code=%d, event_subclass_code=%d, event_detail_code=%d message=\"%s\"")
+            << record.get(record.event_class_code) << record.get(record.event_subclass_code)
+            << record.get(record.event_detail_code) << MessageOf(record);
+
+        PI::CEvent event = MakeEvent(source, source.m_Name);
+        if (!ConvertVaduEvtDetailToPIEvt(record, event) ||
+            (lacks_encryption && event.m_EventID == PI::EVT_VADUDEREZ_CONTROLLER_ENCRYPTION_HARDWARE_FAILED)) {
+            Trace("Event add was skipped");
+            continue;
+        }
+        events.push_back(event);
+        if (event.m_EventID == PI::EVT_VADUDEREZ_DRIVE_PREDICTIVE_FAILURE_SMART) {
+            AddSmartEvent(model, cda, source.m_Name, MessageOf(record), events);
+        }
+    }
+}
+
+bool CompareLocationString(const std::string& first, const std::string& second)
+{
+    boost::cmatch one, other;
+    return boost::regex_match(first.c_str(), one, locationRegex) &&
+           boost::regex_match(second.c_str(), other, locationRegex) &&
+           std::equal(one.begin() + 1, one.end(), other.begin() + 1);
+}
+
+}  // namespace ESXI_Vaduderez

@@ -1,0 +1,90 @@
+#include "events/pass.h"
+
+#include <algorithm>
+
+#include "events/collection.h"
+#include "result.h"
+#include "scan/merge.h"
+#include "trace.h"
+
+namespace ESXI_Vaduderez {
+namespace {
+
+/// The controllers to rescan, in the order in which they were marked.
+using RescanList = std::vector<PCDA>;
+
+void AddUnique(RescanList& list, PCDA cda)
+{
+    if (std::ranges::find(list, cda) == list.end()) list.push_back(cda);
+}
+
+void MarkSourcesOfPrivateEvents(PluginState& state, RescanList& rescans)
+{
+    // An operation wakes the worker before it commits. Its lock tells when it is done and its events can be read.
+    const std::lock_guard lock(state.m_DataLock);
+    for (const PI::CEvent& event : state.TakePrivateEvents()) {
+        for (const auto& adapter : state.m_Adapters) {
+            if (adapter.m_ID == event.m_SourceID) AddUnique(rescans, adapter.m_CDA);
+        }
+    }
+}
+
+std::vector<PI::CEvent> CollectControllerEvents(const Topology& model, RescanList& rescans)
+{
+    const std::vector<PendingRecords> snapshot = DrainControllers(model);
+    if (!snapshot.empty()) TraceData("Worker() there are %d EVENTs pending!") << snapshot.size();
+
+    std::vector<PI::CEvent> events;
+    for (const PendingRecords& pending : snapshot) {
+        for (const EventRecords* records : {&pending.ordinary, &pending.serial}) {
+            if (records->empty()) continue;
+            AddUnique(rescans, pending.cda);
+            AddEvt(model, pending.cda, *records, events);
+        }
+    }
+    return events;
+}
+
+/// Their progress changes without an event.
+void MarkControllersAtWork(const Topology& model, RescanList& rescans)
+{
+    for (const auto& drive : model.m_LogicalDrives) {
+        if (drive.m_Activity != PI::VAL_IDLE) AddUnique(rescans, drive.m_CDA);
+    }
+}
+
+void Rescan(PluginState& state, const RescanList& rescans)
+{
+    // A controller whose rescan fails keeps its old objects, and does not hold up the others.
+    for (PCDA cda : rescans) {
+        ResultOf(
+            [&] { return UpdateAdapterTopology(state, state.FindAdapter(cda)->m_AdapterNumber, ScanKind::kRescan); });
+    }
+    if (!rescans.empty()) state.IDToObjects();
+}
+
+}  // namespace
+
+bool RunPass(PluginState& state, bool woken_by_private_event)
+{
+    RescanList rescans;
+    if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
+    const std::vector<PI::CEvent> events = CollectControllerEvents(state, rescans);
+    MarkControllersAtWork(state, rescans);
+
+    auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
+    Rescan(state, rescans);
+    if (!events.empty()) state.PublishEvents(events);
+
+    const bool finished = woken_by_private_event || !events.empty();
+    if (finished) {
+        TraceCall("Worker() - whatever was started is now finished, unlock the object and wakeup all clients");
+        state.UnlockObjects();
+    }
+    TraceLock("Before m_DataLock.Release ()");
+    lock.unlock();
+    TraceLock("After m_DataLock.Release ()");
+    return finished;
+}
+
+}  // namespace ESXI_Vaduderez

@@ -1,0 +1,64 @@
+#include "events/queues.h"
+
+#include <utility>
+
+#include "trace.h"
+#include "vek/process.h"
+
+namespace ESXI_Vaduderez {
+
+PI::CEvent MakeEvent(const ModelObject& source, const std::string& adapter_name, PI::_EVT_ID id, PI::_SEVERITY severity)
+{
+    PI::CEvent event;
+    event.m_SourceID = source.m_ID;
+    event.m_Source = source.m_Name;
+    event.m_EventID = id;
+    event.m_Severity = severity;
+    event.m_Timestamp = VEK::now();
+    event.SetPlaceHolder1(adapter_name);
+    return event;
+}
+
+void EventQueues::PostPrivateEvent(PI::CEvent event)
+{
+    const std::lock_guard lock(m_PrivateEventsLock);
+    m_PrivateEvents.push_back(std::move(event));
+}
+
+bool EventQueues::HasPrivateEvents()
+{
+    const std::lock_guard lock(m_PrivateEventsLock);
+    return !m_PrivateEvents.empty();
+}
+
+std::vector<PI::CEvent> EventQueues::TakePrivateEvents()
+{
+    const std::lock_guard lock(m_PrivateEventsLock);
+    return std::exchange(m_PrivateEvents, {});
+}
+
+void EventQueues::SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
+                                   const std::string& text)
+{
+    PI::CEvent event = MakeEvent(adapter, adapter.m_Name, id, severity);
+    if (!text.empty()) event.SetPlaceHolder2(text);
+    PostPrivateEvent(std::move(event));
+    m_PrivateEvent.Set();
+}
+
+void EventQueues::PublishEvents(const std::vector<PI::CEvent>& events)
+{
+    const auto lock = TracedLock(m_ProcessedEventLock, "Before m_ProcessedEventLock.Enter (sg)",
+                                 "After m_ProcessedEventLock.Enter (sg)");
+    m_Events.insert(m_Events.end(), events.begin(), events.end());
+}
+
+PI::_ERROR_CODE EventQueues::GetEvents(PI::COperation& operation)
+{
+    const TracedCall call("ENTER GetEvents()", "LEAVE GetEvents() -> %d");
+    const std::lock_guard lock(m_ProcessedEventLock);
+    operation.m_Events = std::exchange(m_Events, {});
+    return PI::ERR_SUCCESS;
+}
+
+}  // namespace ESXI_Vaduderez

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/model_object.h"
+#include "pi/event.h"
+#include "vek/waiter.h"
+
+namespace ESXI_Vaduderez {
+
+/// An event about `source` that happens now, with the adapter's name as its first placeholder.
+PI::CEvent MakeEvent(const ModelObject& source, const std::string& adapter_name, PI::_EVT_ID id = PI::EVT_UNKNOWN,
+                     PI::_SEVERITY severity = PI::SEVERITY_INFORMATION);
+
+/// The plug-in's two queues of events. Each has its own lock, which may be taken while the data lock is held.
+///
+/// A private event never reaches the host: it only makes the worker rescan its source, if that is an adapter.
+/// The processed events are the controllers' own, and wait here until the host collects them.
+class EventQueues {
+public:
+    /// Queues a private event. The worker sees it only once m_PrivateEvent is set.
+    void PostPrivateEvent(PI::CEvent event);
+    bool HasPrivateEvents();
+    std::vector<PI::CEvent> TakePrivateEvents();
+
+    /// Has the worker rescan the adapter at once. A `text` becomes the event's second placeholder.
+    void SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
+                          const std::string& text = {});
+
+    void PublishEvents(const std::vector<PI::CEvent>& events);
+    /// Moves the processed events into the operation, in place of those it had.
+    PI::_ERROR_CODE GetEvents(PI::COperation& operation);
+
+    /// Makes the worker run a pass, clear the busy flags and notify the host. Set it under the data lock.
+    VEK::CEvent m_PrivateEvent;
+
+private:
+    std::mutex m_PrivateEventsLock;
+    std::vector<PI::CEvent> m_PrivateEvents;
+    std::mutex m_ProcessedEventLock;
+    std::vector<PI::CEvent> m_Events;
+};
+
+}  // namespace ESXI_Vaduderez

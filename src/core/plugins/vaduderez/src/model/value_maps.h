@@ -1,0 +1,83 @@
+// Between the storage core's codes and the host's property values.
+#pragma once
+
+#include "model/model_object.h"
+#include "model/value_map.h"
+#include "storagecore/controller_settings.h"
+
+namespace ESXI_Vaduderez {
+
+inline constexpr auto raidLevelMap = MakeValueMap<SA_RAID_LEVEL, PI::_PROPERTY_VALUE>({
+    {SA_RAID_LEVEL::kRaid0, PI::VAL_RAID0},
+    {SA_RAID_LEVEL::kRaid1, PI::VAL_RAID1},
+    {SA_RAID_LEVEL::kRaid10, PI::VAL_RAID10},
+    {SA_RAID_LEVEL::kRaid5, PI::VAL_RAID5},
+    {SA_RAID_LEVEL::kRaid50, PI::VAL_RAID50},
+    {SA_RAID_LEVEL::kRaid6, PI::VAL_RAID6},
+    {SA_RAID_LEVEL::kRaid60, PI::VAL_RAID60},
+    {SA_RAID_LEVEL::kTripleMirror, PI::VAL_RAID1_TRIPLE},
+    {SA_RAID_LEVEL::kStripedTripleMirror, PI::VAL_RAID10_TRIPLE},
+});
+
+// The adapter's settings, in ascending order of their property values: the host is offered them in that order.
+
+inline constexpr auto driveWriteCacheMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_DRIVE_WRITE_CACHE_POLICY>({
+    {PI::VAL_ENABLED, SA_DRIVE_WRITE_CACHE_POLICY::kEnabled},
+    {PI::VAL_DISABLED, SA_DRIVE_WRITE_CACHE_POLICY::kDisabled},
+    {PI::VAL_DEFAULT, SA_DRIVE_WRITE_CACHE_POLICY::kDefault},
+    {PI::VAL_INVALID, SA_DRIVE_WRITE_CACHE_POLICY::kInvalid},
+});
+
+inline constexpr auto rebuildPriorityMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_REBUILD_PRIORITY>({
+    {PI::VAL_LOW, SA_REBUILD_PRIORITY::kLow},
+    {PI::VAL_HIGH, SA_REBUILD_PRIORITY::kHigh},
+    {PI::VAL_MEDIUM, SA_REBUILD_PRIORITY::kMedium},
+    {PI::VAL_MEDIUM_HIGH, SA_REBUILD_PRIORITY::kMediumHigh},
+    {PI::VAL_INVALID, SA_REBUILD_PRIORITY::kUnavailable},
+});
+
+inline constexpr auto expandPriorityMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_EXPAND_PRIORITY>({
+    {PI::VAL_LOW, SA_EXPAND_PRIORITY::kLow},
+    {PI::VAL_HIGH, SA_EXPAND_PRIORITY::kHigh},
+    {PI::VAL_MEDIUM, SA_EXPAND_PRIORITY::kMedium},
+    {PI::VAL_INVALID, SA_EXPAND_PRIORITY::kUnavailable},
+});
+
+inline constexpr auto surfaceScanPriorityMap = MakeValueMap<PI::_PROPERTY_VALUE, std::uint16_t>({
+    {PI::VAL_DISABLED, 0},
+    {PI::VAL_IDLE, 2},
+    {PI::VAL_HIGH, 1},
+    {PI::VAL_INVALID, kMaxSurfaceScanPriority + 1},
+});
+
+inline constexpr auto spareActivationModeMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_SPARE_ACTIVATION_MODE>({
+    {PI::VAL_INVALID, SA_SPARE_ACTIVATION_MODE::kUnavailable},
+    {PI::VAL_FAILURE, SA_SPARE_ACTIVATION_MODE::kOnFailure},
+    {PI::VAL_PREDICTIVE, SA_SPARE_ACTIVATION_MODE::kPredictive},
+});
+
+inline constexpr auto controllerModeMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_CONTROLLER_MODE>({
+    {PI::VAL_RAID, SA_CONTROLLER_MODE::kRaid},
+    {PI::VAL_MIXED, SA_CONTROLLER_MODE::kMixed},
+    {PI::VAL_HBA, SA_CONTROLLER_MODE::kHba},
+});
+
+constexpr PI::_PROPERTY_VALUE HealthValue(SA_HEALTH health)
+{
+    switch (health) {
+        case SA_HEALTH::kOk: return PI::VAL_OK;
+        case SA_HEALTH::kWarning: return PI::VAL_WARNING;
+        case SA_HEALTH::kCritical: return PI::VAL_CRITICAL;
+    }
+    return kNoValue;
+}
+
+/// A roll-up is the OR of several healths. The worst of them counts.
+constexpr PI::_PROPERTY_VALUE HealthRollupValue(std::uint8_t rollup)
+{
+    if (rollup & ToUnderlying(SA_HEALTH::kCritical)) return PI::VAL_CRITICAL;
+    if (rollup & ToUnderlying(SA_HEALTH::kWarning)) return PI::VAL_WARNING;
+    return rollup == 0 ? PI::VAL_OK : kNoValue;
+}
+
+}  // namespace ESXI_Vaduderez
