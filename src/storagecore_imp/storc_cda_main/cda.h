@@ -134,6 +134,14 @@ public:
     explicit CdaLock(const CDA* cda) : ScopedLock(cda ? cda->cda_lock.get() : nullptr) {}
 };
 
+/// ValidBits::Ensure under the lock.
+template <class Fill>
+bool Ensure(PCDA cda, CachedItem item, const Fill& fill)
+{
+    const CdaLock lock(cda);
+    return lock && cda->valid_bits.Ensure(item, fill);
+}
+
 /// Has the items read or built again when they are next needed.
 template <class... Items>
 void Invalidate(PCDA cda, Items... items)

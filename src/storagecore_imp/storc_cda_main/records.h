@@ -21,6 +21,14 @@ public:
     bool Has(Item item) const { return (bits_ & ToUnderlying(item)) != 0; }
     void Set(Item item) { bits_ |= ToUnderlying(item); }
 
+    /// Unless the item is current, runs `fill`, which tells whether it succeeded. Tells whether it is current now.
+    template <class Fill>
+    bool Ensure(Item item, const Fill& fill)
+    {
+        if (!Has(item) && fill()) Set(item);
+        return Has(item);
+    }
+
     template <class... Items>
     void Clear(Items... items)
     {

@@ -82,6 +82,7 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
     static constexpr Bit<268, 27> cache_warning{};
     static constexpr Bit<289, 4> disk_needs_firmware_downgrade{};
     static constexpr U32<282> encryption_flags{};
+    static constexpr Bit<282, 0> encryption_enabled{};
     static constexpr U32<527> reboot_reasons{};
     static constexpr U32<540> managed_sed_flags{};
 
