@@ -1,6 +1,5 @@
 #include "sim/builders.h"
 
-#include <boost/format.hpp>
 #include <stdexcept>
 
 #include "handlers.h"
@@ -13,8 +12,13 @@ constexpr std::uint64_t kVolumeIdBase = 0x6A11'0000'0000'0000;
 constexpr std::uint32_t kSignatureBase = 0x5100'0000;
 constexpr std::uint64_t kCylinderBlocks = 255 * 32;
 constexpr std::uint32_t kDefaultStripBytes = 256 * 1024;
-constexpr std::uint8_t kSixGigabits = 10;
 constexpr std::uint16_t kBays = 250;
+
+std::string Numbered(const std::string& prefix, std::uint32_t number)
+{
+    constexpr std::uint32_t kFourDigits = 10'000;
+    return prefix + std::to_string(kFourDigits + number).substr(1);
+}
 
 Device Drive(DeviceType type, const char* product, std::uint64_t blocks, std::uint32_t rpm)
 {
@@ -28,7 +32,7 @@ Device Drive(DeviceType type, const char* product, std::uint64_t blocks, std::ui
                  .rpm = rpm};
     if (type == DeviceType::kSata) {
         drive.vendor = "ATA";
-        drive.link_rate = kSixGigabits;
+        drive.link_rate = wire::link_rate::k6Gbps;
     }
     if (rpm == kSolidState) drive.endurance_used = 300;
     return drive;
@@ -39,8 +43,9 @@ Controller BareController(Kind kind, Driver driver, std::uint32_t number)
     const std::uint32_t identity = static_cast<std::uint32_t>(driver) << 4 | number;
     Controller controller{.kind = kind, .driver = driver, .number = number, .vendor = "SIMULA"};
     controller.pci.bus = static_cast<std::uint8_t>(identity);
-    controller.serial = (boost::format("SIMC%06X") % identity).str();
+    controller.serial = Numbered("SIMC", identity);
     controller.wwn = kWwnBase | std::uint64_t{identity} << 32;
+    controller.settings = FactorySettings(kind);
     controller.connectors.resize(2);
     controller.enclosures[0].serial = controller.serial + "E00";
     controller.sensors = {{.location = 0, .celsius = 31, .maximum = 36}, {.location = 1, .celsius = 52, .maximum = 61}};
@@ -141,8 +146,11 @@ Device& AddDevice(Controller& controller, std::uint16_t number, Device device)
 {
     Require(number < controller.DeviceNumbers(), "the controller has no such device number");
     if (device.wwid == 0) device.wwid = controller.wwn | (number + 1U) << 8;
-    if (device.serial.empty()) device.serial = (boost::format("%sD%03u") % controller.serial % number).str();
+    if (device.serial.empty()) device.serial = Numbered(controller.serial + "D", number);
     if (device.bay == kNoBay && device.IsDrive()) device.bay = static_cast<std::uint8_t>(number % kBays + 1);
+    for (auto& [unused, enclosure] : controller.enclosures) {
+        if (device.type == DeviceType::kExpander && SitsIn(device, enclosure)) enclosure.has_expander = true;
+    }
     return controller.devices[number] = std::move(device);
 }
 

@@ -17,12 +17,48 @@ constexpr Row kReads[] = {
     {Scsi::kRead16, ReadBlocks},
     {Scsi::kReportLogicalLuns, ReportLogicalLuns},
     {Scsi::kReportPhysicalLuns, ReportPhysicalLuns},
+    {Bmic::kIdentifyLogicalDrive, IdentifyLogicalDrive},
+    {Bmic::kIdentifyController, IdentifyController},
+    {Bmic::kSenseLogicalDriveStatus, SenseLogicalDriveStatus},
+    {Bmic::kIdentifyPhysicalDrive, IdentifyPhysicalDrive},
+    {Bmic::kSenseIdentificationLeds, SenseLeds},
+    {Bmic::kEncryption, SenseEncryption},
+    {Bmic::kSenseConfiguration, SenseConfiguration},
+    {Bmic::kSenseOriginalConfiguration, SenseOriginalConfiguration},
+    {Bmic::kSenseExpansionAbility, SenseExpansionAbility},
+    {Bmic::kSenseMirrorPairs, SenseMirrorPairs},
+    {Bmic::kSenseFeaturePages, SenseFeaturePages},
+    {Bmic::kSenseControllerParameters, SenseControllerParameters},
+    {Bmic::kSenseBusParameters, SenseBusParameters},
+    {Bmic::kSenseSubsystemParameters, SenseSubsystemParameters},
+    {Bmic::kSenseSurfaceStatus, SenseSurfaceStatus},
+    {Bmic::kSenseMnpStatus, SenseMnpStatus},
+    {Bmic::kSenseSensors, SenseSensors},
+    {Bmic::kOutOfBand, SenseOutOfBand},
+    {Bmic::kSenseManufacturingData, SenseManufacturingData},
+    {Bmic::kConnectorDiscovery, SenseConnectorDiscovery},
+    {Bmic::kSenseDriveOemData, SenseDriveOemData},
+    {Bmic::kMnpStatistics, SenseMnpStatistics},
+    {Bmic::kSenseBackupPower, SenseBackupPower},
+    {Bmic::kSenseCache, SenseCache},
+    {Bmic::kNextEvent, NextEvent},
+    {Bmic::kOnlineFirmwareActivation, SenseFirmwareActivation},
+    {Bmic::kSenseEraseStatus, SenseEraseStatus},
+    {Bmic::kManagedSed, SenseManagedSed},
+    {Bmic::kPowerMode, SensePowerMode},
 };
 
 /// BMIC writes, with or without data, and block writes.
 constexpr Row kWrites[] = {
     {Scsi::kWrite16, WriteBlocks},
+    {Bmic::kSetIdentificationLeds, SetLeds},
+    {Bmic::kRefreshSecurityStatus, RefreshSecurityStatus},
+    {Bmic::kResumeLogicalDrive, EnableLogicalDrive},
     {Bmic::kCsmiPassThrough, SmpPassThrough},
+    {Bmic::kRequeryDevice, RequeryDevice},
+    {Bmic::kMnpStatistics, ResetMnpStatistics},
+    {Bmic::kAcceptMediaExchange, EnableLogicalDrive},
+    {Bmic::kDisableDrive, DisableDrive},
 };
 
 struct BmicCdb : wire::Record<16> {
@@ -79,6 +115,15 @@ std::array<std::uint8_t, 8> NameBytes(std::uint64_t name)
     wire::Record<8> record;
     record.set(wire::BigEndian<std::uint64_t, 0>{}, name);
     return record.bytes;
+}
+
+wire::DeviceMap MapOf(const Numbers& devices)
+{
+    wire::DeviceMap map;
+    for (const std::uint16_t device : devices) {
+        if (device < map.size()) map.set(device);
+    }
+    return map;
 }
 
 std::uint16_t DriveField(const Command& command)

@@ -31,6 +31,7 @@ Reply Object(std::string objection);
 
 inline wire::View ViewOf(const Bytes& bytes) { return wire::ByteSpan(bytes); }
 inline wire::MutableView ViewOf(Bytes& bytes) { return wire::MutableByteSpan(bytes); }
+inline wire::ByteSpan BytesOf(std::string_view text) { return wire::View(text.data(), text.size()).bytes(); }
 
 /// The element of a map, or null.
 template <class Map>
@@ -42,6 +43,31 @@ auto* Find(Map& map, std::size_t number)
 }
 
 inline bool Contains(const Numbers& numbers, std::uint16_t number) { return std::ranges::count(numbers, number) != 0; }
+
+inline bool SitsIn(const Device& device, const Enclosure& enclosure)
+{
+    const Path& own = device.paths.at(0);
+    return own.connector == enclosure.paths.at(0).connector && own.box == enclosure.paths.at(0).box;
+}
+
+/// The first path that has not failed; 0 when all have.
+inline std::uint8_t ActivePath(const std::vector<Path>& paths)
+{
+    return static_cast<std::uint8_t>((std::ranges::find(paths, false, &Path::failed) - paths.begin()) % paths.size());
+}
+
+inline std::string ConnectorName(std::size_t connector) { return "CN" + std::to_string(connector); }
+
+/// Those that a 32-bit field cannot hold stand in its 64-bit twin.
+inline std::uint32_t Saturated(std::uint64_t blocks)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, wire::kSee64BitField));
+}
+
+/// Numbers from 384 on are dropped.
+wire::DeviceMap MapOf(const Numbers& devices);
+
+Settings FactorySettings(Kind kind);
 
 /// Most significant byte first, as world-wide names travel.
 std::array<std::uint8_t, 8> NameBytes(std::uint64_t name);
@@ -63,5 +89,30 @@ Handler TestUnitReady, Inquiry, StartStopUnit, ReadBlocks, WriteBlocks;
 
 // tunnels.cpp
 Handler AtaPassThrough, SmpPassThrough;
+
+// bmic/controller.cpp
+Handler IdentifyController, SenseFeaturePages, SenseControllerParameters, SenseExpansionAbility, NextEvent;
+
+// bmic/board.cpp
+Handler SensePowerMode, SenseSensors, SenseManufacturingData, SenseOutOfBand, SenseFirmwareActivation;
+
+// bmic/cache.cpp
+Handler SenseCache, SenseBackupPower;
+
+// bmic/encryption.cpp
+Handler SenseEncryption, SenseManagedSed;
+
+// bmic/topology.cpp
+Handler SenseSubsystemParameters, SenseConnectorDiscovery, SenseBusParameters, IdentifyPhysicalDrive;
+
+// bmic/drive_commands.cpp
+Handler SenseLeds, SetLeds, SenseEraseStatus, SenseMnpStatistics, ResetMnpStatistics, SenseDriveOemData;
+Handler RequeryDevice, RefreshSecurityStatus, DisableDrive;
+
+// bmic/configuration.cpp
+Handler IdentifyLogicalDrive, SenseConfiguration, SenseOriginalConfiguration, SenseMirrorPairs;
+
+// bmic/status.cpp
+Handler SenseLogicalDriveStatus, SenseSurfaceStatus, SenseMnpStatus, EnableLogicalDrive;
 
 }  // namespace sim

@@ -22,8 +22,8 @@ std::size_t WorstLoss(const Controller& controller, const LogicalDrive& volume)
 {
     std::map<std::size_t, std::size_t> losses;
     std::size_t worst = 0;
-    for (std::size_t position = 0; position < volume.drives.size(); ++position) {
-        if (HoldsData(controller, volume, volume.drives[position])) continue;
+    for (std::size_t position = 0; position < volume.Width(); ++position) {
+        if (position < volume.drives.size() && HoldsData(controller, volume, volume.drives[position])) continue;
         worst = std::max(worst, ++losses[volume.GroupOf(position)]);
     }
     return worst;
@@ -39,16 +39,16 @@ std::size_t Layout::Tolerance() const
 
 std::size_t Layout::Groups() const
 {
-    return std::max<std::size_t>(IsMirror(raid) ? drives.size() / (Tolerance() + 1) : parity_groups, 1);
+    return std::max<std::size_t>(IsMirror(raid) ? Width() / (Tolerance() + 1) : parity_groups, 1);
 }
 
 std::size_t Layout::GroupOf(std::size_t position) const
 {
     // The second half of a mirror's drives copies the first; parity groups are runs of neighbours.
-    return IsMirror(raid) ? position % Groups() : position * Groups() / drives.size();
+    return IsMirror(raid) ? position % Groups() : position * Groups() / Width();
 }
 
-std::size_t Layout::UsableDrives() const { return drives.size() - std::min(drives.size(), Groups() * Tolerance()); }
+std::size_t Layout::UsableDrives() const { return Width() - std::min(Width(), Groups() * Tolerance()); }
 
 std::uint64_t Layout::BlocksPerDrive() const
 {
@@ -72,14 +72,19 @@ bool IsConfigured(const Controller& controller, std::uint16_t device)
     });
 }
 
+bool HasEnoughDrives(const Controller& controller, const LogicalDrive& volume)
+{
+    return WorstLoss(controller, volume) <= volume.Tolerance();
+}
+
 Status StatusOf(const Controller& controller, const LogicalDrive& volume)
 {
     if (volume.status != Status::kOk) return volume.status;
     const std::size_t loss = WorstLoss(controller, volume);
     if (loss > volume.Tolerance()) return Status::kFailed;
-    if (!volume.rebuilding.empty()) return volume.blocks_left ? Status::kRebuilding : Status::kReadyForRebuild;
-    if (loss > 0 || volume.missing_drives > 0) return Status::kDegraded;
-    if (volume.original) return volume.blocks_left ? Status::kTransforming : Status::kQueuedForTransformation;
+    if (!volume.rebuilding.empty()) return volume.blocks_left ? Status::kRecovering : Status::kReadyForRecovery;
+    if (loss > 0) return Status::kInterimRecovery;
+    if (volume.original) return volume.blocks_left ? Status::kExpanding : Status::kQueuedForExpansion;
     return Status::kOk;
 }
 

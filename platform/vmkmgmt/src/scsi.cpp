@@ -1,12 +1,11 @@
 // The SCSI commands that go to the LUN of a device, of a logical drive or of the controller itself.
+#include "wire/scsi.h"
+
 #include "handlers.h"
 
 namespace sim {
 namespace {
 
-constexpr wire::Bit<1, 0> kVitalProductData{};
-constexpr wire::U8<2> kPageCode{};
-constexpr wire::Bit<4, 0> kStart{};
 constexpr wire::BigEndian<std::uint64_t, 2> kBlockAddress{};
 constexpr wire::BigEndian<std::uint32_t, 10> kBlockCount{};
 
@@ -26,11 +25,14 @@ struct StandardInquiry : wire::Record<36> {
 };
 
 constexpr std::uint8_t kSupportedPages = 0x00;
-constexpr std::uint8_t kSerialNumberPage = 0x80;
 
-Reply NoSuchUnit() { return CheckCondition(FixedSense(0x05, 0x25)); }
-Reply UnitFailed() { return CheckCondition(FixedSense(0x04, 0x3E, 0x01)); }
-Reply UnitStopped() { return CheckCondition(FixedSense(0x02, 0x04, 0x02)); }
+constexpr std::uint8_t kNotReady = 0x02;
+constexpr std::uint8_t kHardwareError = 0x04;
+constexpr std::uint8_t kIllegalRequest = 0x05;
+
+Reply NoSuchUnit() { return CheckCondition(FixedSense(kIllegalRequest, 0x25)); }
+Reply UnitFailed() { return CheckCondition(FixedSense(kHardwareError, 0x3E, 0x01)); }
+Reply UnitStopped() { return CheckCondition(FixedSense(kNotReady, 0x04, 0x02)); }
 
 /// What the three kinds of addressee have in common.
 struct Unit {
@@ -88,8 +90,8 @@ std::optional<Reply> WhyNotReady(const std::optional<Unit>& unit)
 
 Reply VitalProductPage(const Unit& unit, std::uint8_t page)
 {
-    if (page != kSupportedPages && page != kSerialNumberPage) return Refuse();
-    Bytes data = page == kSupportedPages ? Bytes{kSupportedPages, kSerialNumberPage}
+    if (page != kSupportedPages && page != wire::kUnitSerialNumberPage) return Refuse();
+    Bytes data = page == kSupportedPages ? Bytes{kSupportedPages, wire::kUnitSerialNumberPage}
                                          : Bytes(unit.serial.begin(), unit.serial.end());
     const Bytes header{static_cast<std::uint8_t>(unit.peripheral), page, 0, static_cast<std::uint8_t>(data.size())};
     data.insert(data.begin(), header.begin(), header.end());
@@ -124,7 +126,8 @@ Reply Inquiry(Controller& controller, const Command& command)
     const auto unit = FindUnit(controller, command);
     if (!unit) return NoSuchUnit();
     const wire::View cdb = ViewOf(command.cdb);
-    if (cdb.get(kVitalProductData)) return VitalProductPage(*unit, cdb.get(kPageCode));
+    if (cdb.get(wire::INQUIRY_CDB::vital_product_data))
+        return VitalProductPage(*unit, cdb.get(wire::INQUIRY_CDB::page));
 
     using R = StandardInquiry;
     R data;
@@ -143,7 +146,7 @@ Reply StartStopUnit(Controller& controller, const Command& command)
     Device* device = Find(controller.devices, command.drive);
     if (command.target != Target::kDevice || !device || !device->IsDrive()) return Refuse();
     if (!device->Works()) return UnitFailed();
-    device->spinning = ViewOf(command.cdb).get(kStart);
+    device->spinning = ViewOf(command.cdb).get(wire::START_STOP_UNIT_CDB::start);
     return {};
 }
 

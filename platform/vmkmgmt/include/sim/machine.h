@@ -7,6 +7,17 @@
 #include <string>
 
 #include "sim/command.h"
+#include "wire/cache.h"
+#include "wire/connector.h"
+#include "wire/controller_parameters.h"
+#include "wire/feature_pages.h"
+#include "wire/identify_controller.h"
+#include "wire/logical_drive_config.h"
+#include "wire/logical_drive_status.h"
+#include "wire/lu_cache.h"
+#include "wire/management.h"
+#include "wire/physical_drive.h"
+#include "wire/power.h"
 
 #pragma GCC visibility push(default)
 namespace sim {
@@ -16,11 +27,12 @@ using UniqueId = std::array<std::uint8_t, 16>;
 /// The blocks that hold anything, by address. All others read as zeros.
 using Sectors = std::map<std::uint64_t, Bytes>;
 
-/// The values are the device type of identify data and of the physical report.
-enum class DeviceType : std::uint8_t { kSata = 1, kSas = 2, kExpander = 5, kEnclosureProcessor = 6, kNvme = 9 };
+using wire::DeviceType;
+using Mode = wire::OperatingMode;
+using Status = wire::LogicalDriveStatus;
 
 /// The last failure reason of a drive. Any other byte may be cast to it.
-enum class Failure : std::uint8_t { kNone = 0, kTimeout = 13, kHotRemoved = 20, kDisabled = 55 };
+enum class Failure : std::uint8_t { kNone = 0, kTimeout = 13, kHotRemoved = 20, kTooSmall = 37, kDisabled = 55 };
 
 inline constexpr std::uint32_t kSolidState = 1;  ///< As a rotational speed.
 inline constexpr std::uint8_t kNoBay = 255;
@@ -81,6 +93,7 @@ struct Enclosure {
     std::vector<Path> paths{{}};
     bool external = false;
     std::uint8_t backplane_code = 2;  ///< 6 and 7 are UBM backplanes.
+    bool has_expander = false;        ///< Its drives then share the connector's phys. AddDevice sets it.
     bool fan_failed = false;
     bool overheated = false;
     bool power_supply_failed = false;
@@ -89,17 +102,6 @@ struct Enclosure {
 /// The values are the fault tolerance of a configuration record. RAID 1 on more than two drives is RAID 1+0; RAID 5 and
 /// 6 with parity groups are RAID 50 and 60.
 enum class Raid : std::uint16_t { k0 = 0, k1 = 2, k5 = 3, k6 = 5, kTripleMirror = 6 };
-
-/// The status code of a logical drive. Any other byte may be cast to it.
-enum class Status : std::uint8_t {
-    kOk = 0,
-    kFailed = 1,
-    kDegraded = 3,
-    kReadyForRebuild = 4,
-    kRebuilding = 5,
-    kTransforming = 10,
-    kQueuedForTransformation = 12,
-};
 
 /// Where a logical drive lies, and how its blocks are spread.
 struct Layout {
@@ -110,7 +112,9 @@ struct Layout {
     std::uint64_t blocks = 0;
     std::uint16_t block_size = 512;
     std::uint16_t strip_blocks = 512;
+    std::uint16_t missing_drives = 0;  ///< Further members, which were gone at power-on and so have no number.
 
+    std::size_t Width() const { return drives.size() + missing_drives; }
     /// The sets of drives that protect one another: mirror sets or parity groups.
     std::size_t Groups() const;
     /// The group of the drive at this position in `drives`.
@@ -142,6 +146,7 @@ struct LogicalDrive : Layout {
     std::uint32_t sibling_signature = 0;  ///< Of the other half of a split mirror.
     Numbers spares;
     bool auto_replace_spares = false;
+    bool cached = true;  ///< It uses the controller's cache.
     bool io_bypass = false;
     bool hidden = false;
     bool is_backup = false;  ///< The backup half of a split mirror.
@@ -156,7 +161,7 @@ struct LogicalDrive : Layout {
     Numbers rebuilding;                                    ///< Drives whose share of the data is not yet restored.
     std::optional<Layout> original;                        ///< Set during a transformation: where it started from.
     std::optional<std::uint64_t> blocks_left;    ///< Of the rebuild or transformation; unset while that waits to start.
-    std::uint16_t missing_drives = 0;            ///< Members that were gone at power-on, and so have no number.
+    bool media_exchanged = false;                ///< It has failed, and a member has been replaced since.
     std::optional<std::uint8_t> parity_percent;  ///< Set while the parity is being initialized in the background.
     std::uint8_t encryption_flags = 0;           ///< These three as the status reports them.
     std::uint8_t volatile_key_flags = 0;
@@ -166,11 +171,10 @@ struct LogicalDrive : Layout {
     bool operator==(const LogicalDrive&) const = default;
 };
 
-enum class Mode : std::uint8_t { kRaid = 0, kHba = 1, kMixed = 2 };
-
 struct Connector {
     bool external = false;  ///< The external ones follow the internal ones.
     Mode mode = Mode::kRaid;
+    std::optional<Mode> pending_mode;  ///< From the next boot on.
 };
 
 struct Event {
@@ -204,6 +208,26 @@ inline constexpr std::size_t kLogicalDriveNumbers = 64;
 inline constexpr std::size_t kEnclosureNumbers = 16;
 inline constexpr std::size_t kControllersPerDriver = 10;
 
+/// What a controller can do and how it is set, as the records that it reports. A reply is such a record with the state
+/// of the Controller laid over it: texts, counts, maps, battery, connector modes and clock.
+struct Settings {
+    wire::IDENTIFY_CONTROLLER identify;
+    wire::SENSE_FEATURE features;  ///< The headers of the pages are added when they are sent.
+    wire::EXPANSION_ABILITY expansion;
+    wire::CONTROLLER_PARAMETERS parameters;
+    wire::CACHE_CONFIG_STATUS cache;
+    wire::LU_CACHE_RAM_INFO lu_cache_ram;
+    wire::POWER_MODE power;
+    wire::OFA_STATUS firmware_activation;
+    wire::PBSI_CONFIGURATION i2c;
+    wire::OOB_MESSAGE_INTERFACE out_of_band;
+    wire::CONNECTOR_DISCOVERY_CONFIGURATION active_discovery;
+    wire::CONNECTOR_DISCOVERY_CONFIGURATION pending_discovery;
+    std::uint16_t surface_scan_priority = 30;
+    std::uint8_t parallel_surface_scans = 1;
+    std::uint16_t mnp_delay = 60;
+};
+
 /// Start from ModernController or LegacyController (sim/builders.h).
 struct Controller {
     Kind kind = Kind::kModern;
@@ -216,6 +240,8 @@ struct Controller {
     std::string serial;
     std::string firmware;
     std::uint64_t wwn = 0;
+    Settings settings;
+    std::int64_t clock = 1'750'000'000;  ///< Local time, in seconds since 1970.
 
     std::vector<Connector> connectors;  ///< Named "CN0", "CN1" and so on.
     std::map<std::uint16_t, Enclosure> enclosures;
@@ -240,6 +266,9 @@ struct Machine {
 
 /// The status that the controller reports for a logical drive.
 Status StatusOf(const Controller& controller, const LogicalDrive& volume);
+
+/// Whether enough of its drives work for a logical drive to be read, whatever its status says.
+bool HasEnoughDrives(const Controller& controller, const LogicalDrive& volume);
 
 /// Whether the device exists, is present and has not failed.
 bool Works(const Controller& controller, std::uint16_t device);
