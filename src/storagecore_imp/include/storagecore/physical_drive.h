@@ -95,8 +95,8 @@ enum class SA_ERASE_PATTERN : std::uint8_t {
     kCryptoScramble = 4,  ///< The first of the four ways to sanitize.
     kBlockErase = 5,
     kOverwrite = 6,
-    kOtherSanitize = 7,
-    kNone = 8,
+    kSanitize = 7,
+    kLowLevelFormat = 8,
 };
 
 /// The parts of SA_GetPhysicalDriveEraseInfo.

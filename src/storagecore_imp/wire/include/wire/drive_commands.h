@@ -94,7 +94,7 @@ struct ERASE_ENTRY : Record<2> {
 };
 
 namespace erase_kind {
-inline constexpr std::uint8_t kNone = 0;
+inline constexpr std::uint8_t kLowLevelFormat = 0;
 inline constexpr std::uint8_t kOnePass = 1;
 inline constexpr std::uint8_t kTwoPasses = 2;
 inline constexpr std::uint8_t kThreePasses = 3;
