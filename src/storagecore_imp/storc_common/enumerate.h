@@ -69,6 +69,11 @@ public:
         return Find(accepts) != kInvalidNumber;
     }
 
+    bool Contains(std::uint16_t wanted) const
+    {
+        return Any([wanted](std::uint16_t number) { return number == wanted; });
+    }
+
     template <class Predicate>
     std::uint16_t CountIf(const Predicate& accepts) const
     {
