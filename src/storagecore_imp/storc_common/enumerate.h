@@ -30,6 +30,17 @@ inline std::uint16_t NextInList(std::span<const std::uint16_t> list, std::uint16
     return next == list.end() ? kInvalidNumber : *next;
 }
 
+/// NextInList for a list that the controller supplies: a number that it repeats is given only the first time.
+inline std::uint16_t NextDistinct(std::span<const std::uint16_t> list, std::uint16_t previous)
+{
+    bool passed = previous == kInvalidNumber;
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        if (passed && std::find(list.begin(), entry, *entry) == entry) return *entry;
+        passed = passed || *entry == previous;
+    }
+    return kInvalidNumber;
+}
+
 /// Walks anything that has a `Next(previous)`.
 template <class Numbers>
 class NumberIterator {
