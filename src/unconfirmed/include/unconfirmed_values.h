@@ -42,6 +42,13 @@ inline constexpr unsigned kIdentifyNonParityRapidInitializationBit = 24;  ///< o
 
 // Encryption
 
+/// The recovery question that marks an express set-up. It is no secret, but every tool that manages the controller
+/// must use the same 255 characters.
+inline constexpr char kExpressModeMarker[256] =
+    "This controller was set up for encryption in express mode. Its password, its master k"
+    "ey and the answer to this question were drawn at random and are not kept, so there is"
+    " nothing to recover. To leave express mode, clear the encryption configuration first.";
+
 // Adapter models
 
 /// The PCI subsystem device ids of the two product families whose adapters are displayed under the family's name.

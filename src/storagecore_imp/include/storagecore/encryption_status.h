@@ -12,6 +12,7 @@ inline constexpr std::uint64_t kRecoveryQuestionSet = 0x4;
 inline constexpr std::uint64_t kConfigured = 0x8;
 inline constexpr std::uint64_t kExpress = 0x10;
 inline constexpr std::uint64_t kLocked = 0x20;  ///< Until the boot password is given.
+inline constexpr std::uint64_t kKeyCacheOn = 0x40;
 inline constexpr std::uint64_t kUserPasswordSet = 0x80;
 inline constexpr std::uint64_t kFirmwareLocked = 0x100;
 inline constexpr std::uint64_t kRekeyBlocked = 0x400;
@@ -20,7 +21,7 @@ inline constexpr std::uint64_t kBootPasswordSet = 0x1000;
 inline constexpr std::uint64_t kBootPasswordSuspended = 0x2000;
 inline constexpr std::uint64_t kRemoteKeySet = 0x4000;
 inline constexpr std::uint64_t kChangesBlocked = 0x20000;  ///< No new configuration, key import or key rescan.
-inline constexpr std::uint64_t kKeyManagerMask = 0x3FE00000;
+inline constexpr std::uint64_t kStateOne = 0x100000;
 inline constexpr std::uint64_t kBootStateZero = 0x40000000;
 inline constexpr std::uint64_t kBootStateOne = 0x80000000;
 
@@ -99,7 +100,7 @@ SC_BEGIN_INTERFACE
 std::uint64_t SA_GetControllerEncryptionStatus(PCDA cda);
 /// See sed_status.
 std::uint64_t SA_GetControllerSEDEncryptionStatus(PCDA cda);
-/// See ld_encryption.
+/// See ld_encryption. The state of the volatile keys is there also for a drive that is not encrypted.
 std::uint32_t SA_GetLogicalDriveEncryptionInfo(PCDA cda, std::uint16_t ld_number);
 /// For a caller who holds the lock and knows that the drive exists. It does not ask for the array model.
 std::uint32_t _SA_GetLogicalDriveEncryptionInfo(PCDA cda, std::uint16_t ld_number);

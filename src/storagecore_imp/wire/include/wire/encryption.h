@@ -22,17 +22,37 @@ struct KEK_CACHE_ATTRIBUTES : Record<20> {};
 
 struct ENCRYPTION_ROLE_ATTRIBUTES : Record<204> {};
 
-struct ENCRYPTION_RECOVERY_QUESTION : Record<256> {};
+struct ENCRYPTION_RECOVERY_QUESTION : Record<256> {
+    static constexpr Text<0, 256> question{};
+};
 
 struct ENCRYPTION_SERVER_NAME : Record<64> {};
 
-struct BOOT_PASSWORD_STATUS : Record<4> {};
+struct BOOT_PASSWORD_STATUS : Record<4> {
+    static constexpr Bit<0, 0> password_set{};
+    static constexpr Bit<0, 1> locked{};
+    static constexpr Bit<0, 2> suspended{};
+};
 
-struct IKEK_STATUS : Record<4> {};
+/// How far the controller has come with fetching its master key from the key server.
+struct IKEK_STATUS : Record<4> {
+    static constexpr U8<0> bIkek{};
+    static constexpr U8<1> bIkekReset{};
+    static constexpr U8<2> third_state{};
+    static constexpr Bits<0, 0, 24, std::uint32_t> all_states{};
+};
 
-struct ENCRYPTION_BOOT_STATUS : Record<8> {};
+struct ENCRYPTION_BOOT_STATUS : Record<8> {
+    static constexpr U32<0> state{};
+    static constexpr Bits<4, 0, 5> flags{};  ///< in state 1
+};
 
-struct KEY_MANAGER_STATUS : Record<4> {};
+struct KEY_MANAGER_STATUS : Record<4> {
+    static constexpr U8<0> mode{};
+    static constexpr U8<1> state{};  ///< in kModeWithState
+
+    static constexpr std::uint8_t kModeWithState = 3;
+};
 
 struct ENCRYPTION_FEATURES : Record<512> {};
 
@@ -48,7 +68,11 @@ inline constexpr std::uint16_t kKeyServerStatusDrive = 0x100;
 inline constexpr std::uint64_t kKeyServerStatusExtra = 0x10000000000;
 }  // namespace managed_sed_read
 
-struct MANAGED_SED_STATUS : Record<8> {};
+struct MANAGED_SED_STATUS : Record<8> {
+    static constexpr U32<0> flags{};
+    static constexpr Bit<0, 0> locked{};
+    static constexpr Bit<0, 6> changes_blocked{};
+};
 
 struct MANAGED_SED_MASTER_KEY_IDENTIFIER : Record<33> {};
 

@@ -81,10 +81,27 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
     static constexpr Bit<268, 8> bad_zmr_mode{};
     static constexpr Bit<268, 27> cache_warning{};
     static constexpr Bit<289, 4> disk_needs_firmware_downgrade{};
+    static constexpr U32<527> reboot_reasons{};
+
+    // Encryption
     static constexpr U32<282> encryption_flags{};
     static constexpr Bit<282, 0> encryption_enabled{};
-    static constexpr U32<527> reboot_reasons{};
+    static constexpr Bit<282, 2> local_key_management{};
+    static constexpr Bit<282, 3> encryption_blocks_changes{};
+    static constexpr Bit<282, 10> key_cache_on{};
+    static constexpr Bit<282, 11> encryption_configured{};
+    static constexpr Bit<282, 12> user_password_set{};
+    static constexpr Bit<282, 14> firmware_locked{};
+    static constexpr Bit<282, 16> recovery_question_set{};
+    static constexpr Bit<282, 18> rekey_blocked{};
+    static constexpr Bit<282, 19> plaintext_volumes_allowed{};
+    static constexpr Bits<282, 20, 4> encryption_state{};
+    static constexpr Bit<282, 27> remote_key_set{};
     static constexpr U32<540> managed_sed_flags{};
+    static constexpr Bit<540, 0> managed_sed_on{};
+    static constexpr Bit<540, 1> managed_sed_local_key{};
+    static constexpr Bit<540, 2> managed_sed_remote_key{};
+    static constexpr Bit<540, 3> adapter_password_in_use{};
 
     // Capabilities
     static constexpr U8<117> raid6_signature{};  ///< kFirstRaid6Signature to kLastRaid6Signature: RAID 6 is supported
