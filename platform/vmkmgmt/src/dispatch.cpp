@@ -59,6 +59,15 @@ constexpr Row kWrites[] = {
     {Bmic::kMnpStatistics, ResetMnpStatistics},
     {Bmic::kAcceptMediaExchange, EnableLogicalDrive},
     {Bmic::kDisableDrive, DisableDrive},
+    {Bmic::kSetConfiguration, SetConfiguration},
+    {Bmic::kChangeConfiguration, ChangeConfiguration},
+    {Bmic::kLabelLogicalDrive, LabelLogicalDrive},
+    {Bmic::kClearConfiguration, ClearConfiguration},
+    {Bmic::kSetControllerParameters, SetControllerParameters},
+    {Bmic::kSetCache, SetCache},
+    {Bmic::kSetSurfaceDelay, SetSurfaceDelay},
+    {Bmic::kSetMnpDelay, SetMnpDelay},
+    {Bmic::kPowerMode, SetPowerMode},
 };
 
 struct BmicCdb : wire::Record<16> {

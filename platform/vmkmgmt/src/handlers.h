@@ -112,6 +112,16 @@ Handler RequeryDevice, RefreshSecurityStatus, DisableDrive;
 // bmic/configuration.cpp
 Handler IdentifyLogicalDrive, SenseConfiguration, SenseOriginalConfiguration, SenseMirrorPairs;
 
+// bmic/configuration_writes.cpp
+Handler SetConfiguration, ChangeConfiguration, LabelLogicalDrive, ClearConfiguration;
+
+// bmic/setting_writes.cpp
+Handler SetControllerParameters, SetCache, SetSurfaceDelay, SetMnpDelay, SetPowerMode;
+/// Success, with the event that every accepted write of a setting logs.
+Reply SettingChanged(Controller& controller, const std::string& what);
+/// Parts a logical drive from its LU cache, or an LU cache from its logical drive.
+void Unpair(Controller& controller, std::uint16_t logical_drive);
+
 // bmic/status.cpp
 Handler SenseLogicalDriveStatus, SenseSurfaceStatus, SenseMnpStatus, EnableLogicalDrive;
 

@@ -102,7 +102,10 @@ struct LOGICAL_DRIVE_CONFIG : Record<652> {
 
 /// The data of LABEL LOGICAL DRIVE.
 struct LABEL_LOGICAL_DRIVE : Record<512> {
-    static constexpr Text<0, 64> label{};
+    static constexpr U32<0> marker{};  ///< kMarker
+    static constexpr Text<4, 64> label{};
+
+    static constexpr std::uint32_t kMarker = 0xFFFFFFFF;
 };
 
 /// Reply to SENSE MIRROR PAIRS; longer with the extended map. A device's entry is its partner in a two-way mirror, and
