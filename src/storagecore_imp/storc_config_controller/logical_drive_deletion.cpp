@@ -1,0 +1,87 @@
+// Deleting logical drives, and the boot volumes that named them.
+#include <optional>
+
+#include "storagecore/logical_drive.h"
+#include "storagecore/update_buffers.h"
+#include "storc_cda_main/cached.h"
+#include "storc_config_controller/configuration_record.h"
+#include "storc_config_controller/logical_drive_writes.h"
+#include "syscore/debug.h"
+
+using syscore::Owned;
+using Parameters = wire::CONTROLLER_PARAMETERS;
+
+namespace {
+
+std::optional<SA_BOOT_PRECEDENCE> BootPrecedenceOf(PCDA cda, std::uint16_t ld_number)
+{
+    using enum SA_BOOT_PRECEDENCE;
+    const auto boots_as = [&](SA_BOOT_PRECEDENCE which) {
+        return SA_GetControllerBootVolumeNumber(cda, which, SA_BOOT_DEVICE_TYPE::kLogicalDrive) == ld_number;
+    };
+    if (boots_as(kPrimary)) return boots_as(kSecondary) ? kBoth : kPrimary;
+    return boots_as(kSecondary) ? std::optional(kSecondary) : std::nullopt;
+}
+
+}  // namespace
+
+bool __SA_DeleteLogicalDrive(PCDA cda, std::uint16_t ld_number)
+{
+    const auto boot_precedence = BootPrecedenceOf(cda, ld_number);
+    OwnedConfiguration record = ReadConfigurationForUpdate(cda, ld_number);
+    SC_LOG_INFO("Deleting ld %u\n", ld_number);
+    if (!SA_ASSERT(record, "ld_buffer != NULL", "Failed to get buffer to delete ld")) return false;
+
+    record->set(wire::LOGICAL_DRIVE_CONFIG::data_drive_count, 0);
+    if (!SA_SetConfiguration(cda, ld_number, record.release())) {
+        SC_LOG_ERROR("Failed to delete ld %u\n", ld_number);
+        return false;
+    }
+    if (boot_precedence) __SA_SetBootableVolume(cda, *boot_precedence, {});
+    return true;
+}
+
+bool __SA_DeleteAllLogicalDrives(PCDA cda)
+{
+    // A drive that cannot be read is not enumerated, and so survives.
+    bool all_deleted = !CachedArrayModel(cda).ValueOr(&CDA::array_model_incomplete, true);
+    const auto drives = Enumerate(SA_EnumerateControllerLogicalDrives, cda);
+    for (const std::uint16_t number : drives) {
+        const bool is_cache = ld_info::Kind(SA_GetLogicalDriveBasicInfo(cda, number)) == SA_VOLUME_KIND::kLuCache;
+        if (is_cache && !__SA_DestroyLUCacheLogicalDrive(cda, number)) {
+            SC_LOG_ERROR("Failed to destroy lu cache ld %u\n", number);
+        }
+    }
+    for (const std::uint16_t number : drives) {
+        all_deleted &= SA_ASSERT(__SA_DeleteLogicalDrive(cda, number), "success", "Failed to delete ld %u", number);
+    }
+    return all_deleted;
+}
+
+bool __SA_DestroyLUCacheLogicalDrive(PCDA cda, std::uint16_t ld_number)
+{
+    SC_LOG_INFO("Deleting cache ld %u\n", ld_number);
+    Owned<wire::LU_CACHE_CREATE> record(SA_RequestLUCacheConfigurationForUpdate(cda, ld_number));
+    return SA_ASSERT(record, "lu_cache_buffer != NULL", "Failed to get LU_CACHE_CREATE buffer") &&
+           SA_ASSERT(SA_ForceDestoryLUCache(cda, ld_number, record.release()), "success",
+                     "Failed to force-destory lu cache ld %u", ld_number);
+}
+
+bool __SA_SetBootableVolume(PCDA cda, SA_BOOT_PRECEDENCE precedence, const BootVolumeIdentifier& identifier)
+{
+    using enum SA_BOOT_PRECEDENCE;
+    Owned<Parameters> parameters(SA_GetControllerParametersBufferForUpdate(cda));
+    if (!SA_ASSERT(parameters, "update_buffer != NULL", "Failed to get buffer for ctrl boot volume buffer"))
+        return false;
+
+    const Parameters as_read = *parameters;
+    if (precedence == kPrimary || precedence == kBoth) parameters->set(Parameters::primary_boot_lun, identifier);
+    if (precedence == kSecondary || precedence == kBoth) parameters->set(Parameters::secondary_boot_lun, identifier);
+    if (*parameters == as_read) {
+        SC_LOG_ERROR("No change to precedence:%u boot volumes\n", ToUnderlying(precedence));
+        return true;
+    }
+    if (SA_UpdateControllerParameters(cda, parameters.release())) return true;
+    SC_LOG_ERROR("Failed to set precedence:%u boot volumes\n", ToUnderlying(precedence));
+    return false;
+}
