@@ -26,9 +26,9 @@ enum class SA_STRIP_SIZE_LIMIT : std::uint8_t {
     kMinWithoutParity = 7,
     kMinWithParity = 8,
     kMaxNvme = 9,  ///< 0: no limit of its own.
-    kLuCacheMaxWithoutParity = 10,
+    kLuCacheMinWithoutParity = 10,
     kLuCacheMax = 11,
-    kLuCacheMinWithoutParity = 12,
+    kLuCacheMaxWithParity = 12,
     kLuCacheMin = 13,
 };
 
@@ -225,7 +225,7 @@ bool SA_ControllerSupportsSED(PCDA cda);
 bool SA_ControllerSupportsSEDSecurityRefresh(PCDA cda);
 /// One bit a feature.
 std::uint64_t SA_GetControllerEncryptionEnabledFeatures(PCDA cda);
-/// The number of cached keys in bits 0-31, the two retry limits in bits 32-47 and 48-63; 0 without a key cache.
+/// The limits of the key cache: those of its first size in bits 0-31, of its second above. 0 without a key cache.
 std::uint64_t SA_ControllerEncryptionKeyCacheSupport(PCDA cda);
 /// Three bits; any of them means that the controller manages self-encrypting drives.
 std::uint8_t SA_ControllerSupportsSEDEncryption(PCDA cda);

@@ -72,7 +72,13 @@ struct CACHE_CONFIG_STATUS : Record<512> {
 /// Reply to SENSE BACKUP POWER.
 struct BACKUP_POWER_SOURCE : Record<512> {
     static constexpr U16<0> summary{};
-    static constexpr Array<std::uint16_t, 2, 8> readings{};
+    static constexpr Array<std::uint16_t, 2, 8> readings{};  ///< all of those below
+    static constexpr U16<2> first_value{};
+    static constexpr U16<4> design_voltage{};
+    static constexpr Field<std::int16_t, 6> temperature{};
+    static constexpr U16<8> voltage{};
+    static constexpr Field<std::int16_t, 10> current{};
+    static constexpr Array<std::uint16_t, 12, 3> further_values{};
 };
 
 }  // namespace wire

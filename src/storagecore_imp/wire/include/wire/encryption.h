@@ -18,7 +18,13 @@ inline constexpr std::uint32_t kKeyManagerStatus = 10;
 inline constexpr std::uint32_t kFeatures = 13;
 }  // namespace encryption_read
 
-struct KEK_CACHE_ATTRIBUTES : Record<20> {};
+struct KEK_CACHE_ATTRIBUTES : Record<20> {
+    static constexpr Bit<0, 0> present{};
+    static constexpr Bit<0, 1> has_first_size{};
+    static constexpr Bit<0, 2> has_second_size{};
+    static constexpr U32<4> first_size_range{};
+    static constexpr U32<10> second_size_range{};  ///< two u16
+};
 
 struct ENCRYPTION_ROLE_ATTRIBUTES : Record<204> {};
 
@@ -54,7 +60,10 @@ struct KEY_MANAGER_STATUS : Record<4> {
     static constexpr std::uint8_t kModeWithState = 3;
 };
 
-struct ENCRYPTION_FEATURES : Record<512> {};
+struct ENCRYPTION_FEATURES : Record<512> {
+    static constexpr U8<0> bitmap_length{};  ///< in bytes
+    static constexpr Bytes<4, 8> bitmap{};   ///< as much of it as has a meaning
+};
 
 /// The sub-commands of Bmic::kManagedSed that read.
 namespace managed_sed_read {

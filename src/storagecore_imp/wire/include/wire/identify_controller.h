@@ -60,10 +60,10 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
 
     // Strip sizes
     static constexpr U32<192> max_full_stripe_mb{};
-    static constexpr Array<std::uint16_t, 228, 3>
-        max_strip_blocks{};  ///< one per class of RAID level; 0xFFFF: no such class
+    /// Without parity, for RAID 5 and for RAID 6; each may be kNoStripLimit.
+    static constexpr Array<std::uint16_t, 228, 3> max_strip_blocks{};
     static constexpr Bit<289, 0> has_min_strip_sizes{};
-    static constexpr Array<std::uint16_t, 385, 2> min_strip_blocks{};
+    static constexpr Array<std::uint16_t, 385, 2> min_strip_blocks{};  ///< without and with parity
 
     // State
     static constexpr Field<OperatingMode, 292> current_mode{};
@@ -132,7 +132,6 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
     static constexpr Bit<145, 6> extended_drive_map{};
     static constexpr Bit<184, 0> no_parity_raid{};
     static constexpr Bit<184, 14> drive_write_cache_fixed{};
-    static constexpr Bit<184, 20> has_mode_flags{};
     static constexpr Bit<184, 22> expansion_ability{};
     static constexpr Bit<184, 25> mode_in_parameters{};
     static constexpr Bit<184, 26> software_raid{};
@@ -160,6 +159,7 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
     static constexpr Bit<287, 7> long_connector_names{};
     static constexpr Bit<289, 1> long_box_connector_names{};
 
+    static constexpr std::uint16_t kNoStripLimit = 0xFFFF;
     static constexpr std::uint8_t kFirstRaid6Signature = 0xC0;
     static constexpr std::uint8_t kLastRaid6Signature = 0xC9;
 
@@ -175,6 +175,13 @@ struct IDENTIFY_CONTROLLER : Record<1024> {
 
     /// Whether the flags from byte 286 on count.
     bool IsExtended() const { return get(has_extended_fields) && Publishes(over_provisioning); }
+
+    /// Whether each connector has an operating mode of its own.
+    bool HasConnectorModes(std::uint8_t generation) const
+    {
+        constexpr std::uint8_t kFirstGeneration = 5;
+        return generation >= kFirstGeneration && IsExtended() && get(connector_modes);
+    }
 };
 
 /// The RAID levels that an LU cache may have.

@@ -127,6 +127,8 @@ struct EXPANSION_ABILITY : Record<118> {
     static constexpr U32<44> dwTotalStructureLength{};
     static constexpr U32<48> dwFixedStructureLength{};  ///< tells whether queued_transformations exists
     static constexpr U8<53> queued_transformations{};
+
+    bool CanTransform() const { return get(transformation_memory_kb) != 0 || get(transforms_without_memory); }
 };
 
 enum class ClearKind : std::uint32_t { kAllLogicalDrives = 1, kDriveMetadata = 2, kNvram = 4 };
