@@ -27,8 +27,6 @@ std::map<PCDA, EventRecords> g_SL_VADU_Events_map;
 
 const boost::regex locationRegex(R"([A-Z]*(\d+):(\d+):(\d+))");
 
-std::string MessageOf(const _ControllerEvent& record) { return std::string(record.get(_ControllerEvent::message)); }
-
 /// False when the log has no further record.
 bool FetchRecord(PCDA cda, bool serial_log, EventRecords& records)
 {
@@ -55,7 +53,7 @@ PendingRecords Drain(const CVizirAzidodaZeviAdapter& adapter)
 void AddSmartEvent(const Topology& model, PCDA cda, const std::string& adapter_name, const std::string& message,
                    std::vector<PI::CEvent>& events)
 {
-    const auto value = [&](const char* keyword) { return boost::trim_copy(FindStringValueAfter(message, keyword, 1)); };
+    const auto value = [&](const char* keyword) { return boost::trim_copy(FindStringValueAfter(keyword, message, 1)); };
     const std::string location = value("Port") + ":" + value("Box") + ":" + value("Bay");
     const auto* drive = FindIf(model.m_PhysicalDrives, [&](const auto& each) {
         return each.m_CDA == cda && CompareLocationString(location, each.m_LocationText);
@@ -109,10 +107,7 @@ void AddEvt(const Topology& model, PCDA cda, const EventRecords& records, std::v
     const bool lacks_encryption = adapter && adapter->m_SubDeviceID == unconfirmed::kSubsystemIDWithoutEncryption;
 
     for (const _ControllerEvent& record : records) {
-        Trace("Event event_class_code=%d, event_subclass_code=%d, event_detail_code=%d message=\"%s\"")
-            << record.get(record.event_class_code) << record.get(record.event_subclass_code)
-            << record.get(record.event_detail_code) << MessageOf(record);
-
+        TraceRecord(record);
         PI::CEvent event = MakeEvent(source, source.m_Name);
         if (!ConvertVaduEvtDetailToPIEvt(record, event) ||
             (lacks_encryption && event.m_EventID == PI::EVT_VADUDEREZ_CONTROLLER_ENCRYPTION_HARDWARE_FAILED)) {

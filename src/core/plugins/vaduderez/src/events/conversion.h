@@ -11,7 +11,17 @@ namespace ESXI_Vaduderez {
 /// Gives `event` the id, severity and placeholders of the record. False for a record that is not to be reported.
 bool ConvertVaduEvtDetailToPIEvt(const _ControllerEvent& record, PI::CEvent& event);
 
-/// The value that follows an occurrence of `keyword` in a record's message, counted from 1.
-std::string FindStringValueAfter(const std::string& message, const std::string& keyword, int occurrence);
+/// The value behind the `occurrence`-th appearance of `keyword`, counted from 1, or the empty text. The keyword is part
+/// of a regular expression, matches in any case, and must follow white space. The empty one reads the message's first
+/// word.
+std::string FindStringValueAfter(const std::string& keyword, const std::string& message, int occurrence);
+
+/// Writes the record's codes and message to the trace.
+void TraceRecord(const _ControllerEvent& record);
+
+inline std::string MessageOf(const _ControllerEvent& record)
+{
+    return std::string(record.get(_ControllerEvent::message));
+}
 
 }  // namespace ESXI_Vaduderez
