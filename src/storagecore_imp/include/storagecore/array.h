@@ -54,7 +54,7 @@ constexpr std::uint32_t Pack(std::uint32_t data, std::uint32_t spares, std::uint
 constexpr std::uint8_t Data(std::uint32_t counts) { return counts & 0xFF; }
 constexpr std::uint8_t Spares(std::uint32_t counts) { return counts >> 8 & 0xFF; }
 constexpr std::uint8_t Transient(std::uint32_t counts) { return counts >> 16 & 0xFF; }
-constexpr std::uint8_t Failed(std::uint32_t counts) { return counts >> 24 & 0xFF; }
+constexpr std::uint8_t Failed(std::uint32_t counts) { return static_cast<std::uint8_t>(counts >> 24); }
 }  // namespace drive_counts
 
 /// The bits of SA_GetArrayMediaInterfaceType.

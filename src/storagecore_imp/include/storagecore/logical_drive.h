@@ -35,7 +35,7 @@ constexpr std::uint32_t Pack(std::uint32_t cylinders, std::uint32_t heads, std::
 {
     return cylinders << 16 | heads << 8 | sectors_per_track;
 }
-constexpr std::uint16_t Cylinders(std::uint32_t geometry) { return geometry >> 16 & 0xFFFF; }
+constexpr std::uint16_t Cylinders(std::uint32_t geometry) { return static_cast<std::uint16_t>(geometry >> 16); }
 constexpr std::uint8_t Heads(std::uint32_t geometry) { return geometry >> 8 & 0xFF; }
 constexpr std::uint8_t SectorsPerTrack(std::uint32_t geometry) { return geometry & 0xFF; }
 }  // namespace ld_geometry
