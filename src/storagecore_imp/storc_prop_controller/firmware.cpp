@@ -2,7 +2,7 @@
 #include "storagecore/controller.h"
 #include "storc_cda_main/cached.h"
 #include "storc_common/flag_table.h"
-#include "storc_prop_controller/text_rule.h"
+#include "storc_common/text_result.h"
 #include "syscore/debug.h"
 
 namespace {
@@ -10,13 +10,23 @@ namespace {
 using Identify = wire::IDENTIFY_CONTROLLER;
 using Subsystem = wire::SENSE_SUBSYSTEM_PARAMETERS;
 
-constexpr TextRule kVersionRule = CONTROLLER_TEXT_RULE(1, "buffer_size > 0", "firmware version");
-constexpr TextRule kTimeStampRule = CONTROLLER_TEXT_RULE(
-    kControllerCompileTimeStampSize, "buffer_size > sizeof(cda->identify_controller_buffer.sFirmwareCompileTimeStamp)",
-    "firmware compile time stamp");
-constexpr TextRule kDriverVersionRule = CONTROLLER_TEXT_RULE(
-    kControllerDriverVersionSize, "buffer_size > sizeof(cda->sense_subsystem_parameters_buffer.sDriverVersion)",
-    "driver version");
+constexpr TextRule kVersionRule{
+    1,
+    {"buffer != NULL", "Destination for ctrl firmware version NULL"},
+    {"buffer_size > 0", "Destination for ctrl firmware version not large enough"},
+};
+constexpr TextRule kTimeStampRule{
+    kControllerCompileTimeStampSize,
+    {"buffer != NULL", "Destination for ctrl firmware compile time stamp NULL"},
+    {"buffer_size > sizeof(cda->identify_controller_buffer.sFirmwareCompileTimeStamp)",
+     "Destination for ctrl firmware compile time stamp not large enough"},
+};
+constexpr TextRule kDriverVersionRule{
+    kControllerDriverVersionSize,
+    {"buffer != NULL", "Destination for ctrl driver version NULL"},
+    {"buffer_size > sizeof(cda->sense_subsystem_parameters_buffer.sDriverVersion)",
+     "Destination for ctrl driver version not large enough"},
+};
 
 constexpr FlagRow kAdditionalErrors[] = {
     {Identify::first_hardware_error, 0x1},  {Identify::second_hardware_error, 0x2},

@@ -4,7 +4,7 @@
 #include "storagecore/controller.h"
 #include "storagecore/features.h"
 #include "storc_cda_main/cached.h"
-#include "storc_prop_controller/text_rule.h"
+#include "storc_common/text_result.h"
 #include "syscore/debug.h"
 
 namespace {
@@ -14,22 +14,47 @@ using Subsystem = wire::SENSE_SUBSYSTEM_PARAMETERS;
 using Cache = wire::CACHE_CONFIG_STATUS;
 using Manufacturing = wire::MANUFACTURING_DATA;
 
-constexpr TextRule kVendorRule = CONTROLLER_TEXT_RULE(
-    kControllerVendorIDSize, "buffer_size > sizeof(cda->identify_controller_buffer.sVendorID)", "vendor ID");
-constexpr TextRule kProductRule = CONTROLLER_TEXT_RULE(
-    kControllerProductIDSize, "buffer_size > sizeof(cda->identify_controller_buffer.sProductID)", "product ID");
-constexpr TextRule kFamilyRule = CONTROLLER_TEXT_RULE(
-    kControllerFamilyIDSize, "buffer_size > sizeof(cda->identify_controller_buffer.sFamilyID)", "family ID");
-constexpr TextRule kSerialNumberRule = CONTROLLER_TEXT_RULE(
-    kControllerSerialNumberSize, "buffer_size > sizeof(cda->sense_subsystem_parameters_buffer.sControllerSerialNumber)",
-    "serial number");
-constexpr TextRule kWwnRule = CONTROLLER_TEXT_RULE(
-    kControllerWWNSize, "buffer_size > 2*sizeof(cda->sense_subsystem_parameters_buffer.bPortName)", "WWN");
-constexpr TextRule kRevisionRule =
-    CONTROLLER_TEXT_RULE(kControllerHardwareRevisionSize, "buffer_size > 1", "hardware revision");
-constexpr TextRule kMinorRevisionRule = CONTROLLER_TEXT_RULE(
+constexpr TextRule kVendorRule{
+    kControllerVendorIDSize,
+    {"buffer != NULL", "Destination for ctrl vendor ID NULL"},
+    {"buffer_size > sizeof(cda->identify_controller_buffer.sVendorID)",
+     "Destination for ctrl vendor ID not large enough"},
+};
+constexpr TextRule kProductRule{
+    kControllerProductIDSize,
+    {"buffer != NULL", "Destination for ctrl product ID NULL"},
+    {"buffer_size > sizeof(cda->identify_controller_buffer.sProductID)",
+     "Destination for ctrl product ID not large enough"},
+};
+constexpr TextRule kFamilyRule{
+    kControllerFamilyIDSize,
+    {"buffer != NULL", "Destination for ctrl family ID NULL"},
+    {"buffer_size > sizeof(cda->identify_controller_buffer.sFamilyID)",
+     "Destination for ctrl family ID not large enough"},
+};
+constexpr TextRule kSerialNumberRule{
+    kControllerSerialNumberSize,
+    {"buffer != NULL", "Destination for ctrl serial number NULL"},
+    {"buffer_size > sizeof(cda->sense_subsystem_parameters_buffer.sControllerSerialNumber)",
+     "Destination for ctrl serial number not large enough"},
+};
+constexpr TextRule kWwnRule{
+    kControllerWWNSize,
+    {"buffer != NULL", "Destination for ctrl WWN NULL"},
+    {"buffer_size > 2*sizeof(cda->sense_subsystem_parameters_buffer.bPortName)",
+     "Destination for ctrl WWN not large enough"},
+};
+constexpr TextRule kRevisionRule{
+    kControllerHardwareRevisionSize,
+    {"buffer != NULL", "Destination for ctrl hardware revision NULL"},
+    {"buffer_size > 1", "Destination for ctrl hardware revision not large enough"},
+};
+constexpr TextRule kMinorRevisionRule{
     kMinGetControllerHardwareMinorRevisionBufferLength,
-    "buffer_size >= kMinGetControllerHardwareMinorRevisionBufferLength", "hardware minor revision");
+    {"buffer != NULL", "Destination for ctrl hardware minor revision NULL"},
+    {"buffer_size >= kMinGetControllerHardwareMinorRevisionBufferLength",
+     "Destination for ctrl hardware minor revision not large enough"},
+};
 
 bool IsPrintable(char character) { return character >= ' ' && character <= '~'; }
 

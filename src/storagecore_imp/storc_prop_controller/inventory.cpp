@@ -6,7 +6,7 @@
 #include "storagecore/logical_drive.h"
 #include "storagecore/physical_drive.h"
 #include "storc_cda_main/cached.h"
-#include "storc_prop_controller/text_rule.h"
+#include "storc_common/text_result.h"
 
 namespace {
 
@@ -15,9 +15,12 @@ using Parameters = wire::CONTROLLER_PARAMETERS;
 using Subsystem = wire::SENSE_SUBSYSTEM_PARAMETERS;
 using BootVolumeID = std::array<char, kBootVolumeIDSize>;
 
-constexpr TextRule kBootVolumeRule = CONTROLLER_TEXT_RULE(
-    kBootVolumeIDSize, "buffer_size > 2*sizeof(cda->sense_controller_parameters_buffer.primary_boot_lun)",
-    "boot volume ID");
+constexpr TextRule kBootVolumeRule{
+    kBootVolumeIDSize,
+    {"buffer != NULL", "Destination for ctrl boot volume ID NULL"},
+    {"buffer_size > 2*sizeof(cda->sense_controller_parameters_buffer.primary_boot_lun)",
+     "Destination for ctrl boot volume ID not large enough"},
+};
 
 std::uint32_t MaskOf(SA_PHYSICAL_DRIVE_USAGE usage)
 {

@@ -4,7 +4,7 @@
 #include "storagecore/controller.h"
 #include "storagecore/features.h"
 #include "storc_cda_main/cached.h"
-#include "storc_prop_controller/text_rule.h"
+#include "storc_common/text_result.h"
 #include "syscore/debug.h"
 
 namespace {
@@ -13,9 +13,16 @@ using Identify = wire::IDENTIFY_CONTROLLER;
 
 constexpr std::string_view kUnknown = "UNKNOWN";
 
-constexpr TextRule kLocationRule = CONTROLLER_TEXT_RULE(kControllerPCILocationSize, "buffer_size > 16", "PCI location");
-constexpr TextRule kSlotRule =
-    CONTROLLER_TEXT_RULE(kControllerSlotNumberSize, "buffer_size >= sizeof(\"UNKNOWN\")", "slot number");
+constexpr TextRule kLocationRule{
+    kControllerPCILocationSize,
+    {"buffer != NULL", "Destination for ctrl PCI location NULL"},
+    {"buffer_size > 16", "Destination for ctrl PCI location not large enough"},
+};
+constexpr TextRule kSlotRule{
+    kControllerSlotNumberSize,
+    {"buffer != NULL", "Destination for ctrl slot number NULL"},
+    {"buffer_size >= sizeof(\"UNKNOWN\")", "Destination for ctrl slot number not large enough"},
+};
 
 /// The value of one field, or with `high` of two, if the controller publishes it.
 template <class Field>

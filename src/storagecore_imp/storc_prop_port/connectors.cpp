@@ -15,8 +15,6 @@ using Subsystem = wire::SENSE_SUBSYSTEM_PARAMETERS;
 
 namespace {
 
-constexpr std::uint8_t kFirstGenerationWithConnectorModes = 5;
-
 template <class Group>
 std::optional<Connector> ConnectorOfGroup(const Subsystem& subsystem, SA_CONNECTOR_LOCATION location,
                                           std::size_t position)
@@ -107,8 +105,7 @@ std::optional<Connector> FindConnector(const Subsystem& subsystem, std::uint16_t
 bool ControllerHasConnectorModes(PCDA cda)
 {
     const auto identify = CachedIdentifyController(cda);
-    return identify && identify->IsExtended() && identify->get(wire::IDENTIFY_CONTROLLER::connector_modes) &&
-           cda->generation >= kFirstGenerationWithConnectorModes;
+    return identify && identify->HasConnectorModes(cda->generation);
 }
 
 bool SA_GetControllerConnectorInfo(PCDA cda, std::uint16_t connector_index, _SA_CONNECTOR_INFO* info)
