@@ -49,7 +49,7 @@ bool ControllerCanConfigure(PCDA cda, const PhysicalDriveRecord& drive)
 std::uint32_t FailureBit(std::uint8_t reason)
 {
     switch (reason) {
-        case wire::failure_reason::kWrongReplacement: return pd_status::kWrongReplacement;
+        case wire::failure_reason::kDisabled: return pd_status::kDisabled;
         case wire::failure_reason::kHotRemoved: return pd_status::kHotRemoved;
         case wire::failure_reason::kEraseAborted: return pd_status::kEraseAborted;
         default: return pd_status::kFailed;

@@ -12,7 +12,7 @@ namespace pd_status {
 inline constexpr std::uint32_t kSeverityMask = 0x3;
 inline constexpr std::uint32_t kNotConfigurable = 0x4;
 inline constexpr std::uint32_t kFailed = 0x100;  ///< For a reason without a bit of its own, or unreadable.
-inline constexpr std::uint32_t kWrongReplacement = 0x200;
+inline constexpr std::uint32_t kDisabled = 0x200;
 inline constexpr std::uint32_t kPredictiveFailure = 0x800;
 inline constexpr std::uint32_t kWornOut = 0x1000;
 inline constexpr std::uint32_t kTransient = 0x2000;

@@ -41,7 +41,7 @@ enum class DeviceType : std::uint8_t {
 /// The values of `last_failure_reason` that have a status of their own.
 namespace failure_reason {
 inline constexpr std::uint8_t kHotRemoved = 20;
-inline constexpr std::uint8_t kWrongReplacement = 55;
+inline constexpr std::uint8_t kDisabled = 55;
 inline constexpr std::uint8_t kEraseAborted = 76;
 }  // namespace failure_reason
 
