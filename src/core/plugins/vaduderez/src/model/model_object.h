@@ -16,6 +16,9 @@ using ObjectID = std::uint64_t;
 /// In a member that holds a property value: none applies.
 inline constexpr PI::_PROPERTY_VALUE kNoValue = PI::VAL_NULL;
 
+/// Whole megabytes of 1024 * 1024 bytes, the unit in which the host sees sizes.
+constexpr std::uint64_t ToMegabytes(std::uint64_t bytes) { return bytes >> 20; }
+
 /// The plug-in's own object, the root of the tree.
 class CVizirAzidodaZeviPlugin : public PI::CObject {
 public:

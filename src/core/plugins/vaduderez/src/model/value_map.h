@@ -26,6 +26,20 @@ struct ValueMap : std::array<std::pair<Key, Value>, Size> {
         }
         return std::nullopt;
     }
+
+    constexpr std::array<Key, Size> Keys() const
+    {
+        std::array<Key, Size> keys{};
+        for (std::size_t row = 0; row < Size; ++row) keys[row] = (*this)[row].first;
+        return keys;
+    }
+
+    constexpr std::array<Value, Size> Values() const
+    {
+        std::array<Value, Size> values{};
+        for (std::size_t row = 0; row < Size; ++row) values[row] = (*this)[row].second;
+        return values;
+    }
 };
 
 template <class Key, class Value, std::size_t Size>

@@ -19,6 +19,37 @@ inline constexpr auto raidLevelMap = MakeValueMap<SA_RAID_LEVEL, PI::_PROPERTY_V
     {SA_RAID_LEVEL::kStripedTripleMirror, PI::VAL_RAID10_TRIPLE},
 });
 
+/// By the size of a strip in bytes.
+inline constexpr auto stripSizeMap = MakeValueMap<std::uint64_t, PI::_PROPERTY_VALUE>({
+    {16 << 10, PI::VAL_16K},
+    {32 << 10, PI::VAL_32K},
+    {64 << 10, PI::VAL_64K},
+    {128 << 10, PI::VAL_128K},
+    {256 << 10, PI::VAL_256K},
+    {512 << 10, PI::VAL_512K},
+    {1 << 20, PI::VAL_1M},
+});
+
+inline constexpr auto acceleratorMap = MakeValueMap<SA_ACCELERATOR, PI::_PROPERTY_VALUE>({
+    {SA_ACCELERATOR::kNotSet, PI::VAL_UNKNOWN},
+    {SA_ACCELERATOR::kNone, PI::VAL_NONE},
+    {SA_ACCELERATOR::kControllerCache, PI::VAL_CONTROLLER_CACHE},
+    {SA_ACCELERATOR::kIoBypass, PI::VAL_IO_BYPASS},
+    {SA_ACCELERATOR::kLuCache, PI::VAL_LU_CACHE},
+});
+
+inline constexpr auto spareTypeMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_SPARE_TYPE>({
+    {PI::VAL_AUTOREPLACE, SA_SPARE_TYPE::kAutoReplace},
+    {PI::VAL_DEDICATED, SA_SPARE_TYPE::kDedicated},
+});
+
+/// Only the usages that a drive's status does not tell.
+inline constexpr auto physicalDriveUsageMap = MakeValueMap<SA_PHYSICAL_DRIVE_USAGE, PI::_PROPERTY_VALUE>({
+    {SA_PHYSICAL_DRIVE_USAGE::kTransientData, PI::VAL_TRANSIENT_DATA_DRIVE},
+    {SA_PHYSICAL_DRIVE_USAGE::kTransientUnassigned, PI::VAL_TRANSIENT_UNASSIGNED},
+    {SA_PHYSICAL_DRIVE_USAGE::kNotConfigurable, PI::VAL_CANNOT_BE_CONFIGURED},
+});
+
 // The adapter's settings, in ascending order of their property values: the host is offered them in that order.
 
 inline constexpr auto driveWriteCacheMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_DRIVE_WRITE_CACHE_POLICY>({
