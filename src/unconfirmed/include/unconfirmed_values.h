@@ -24,6 +24,15 @@ inline constexpr std::size_t kRebuildProgressPointerOffset = 1016;  ///< the off
 inline constexpr std::size_t kEncryptionFlagsOffset = 1026;         ///< the byte of controller-encryption flags
 inline constexpr std::size_t kSedFlagsOffset = 1056;                ///< the byte of self-encrypting-drive flags
 
+/// Offsets in LU_CACHE_RAM_INFO, and in each of its entries.
+inline constexpr std::size_t kLuCacheRamBytesOffset = 3;  ///< the two u32 amounts of memory
+inline constexpr std::size_t kLuCacheLimitsOffset = 11;   ///< the entries of the algorithms 0 to 3
+inline constexpr std::size_t kLuCacheLimitsSize = 7;
+inline constexpr std::size_t kLuCacheBytesPerLineOffset = 0;
+inline constexpr std::size_t kLuCacheReservedBytesOffset = 1;
+inline constexpr std::size_t kLuCacheLinesExponentOffset = 5;
+inline constexpr std::size_t kLuCacheDataLinesExponentOffset = 6;
+
 // Physical drives, ports and enclosures
 
 /// Where the allowed discovery protocols of connector 0, and the allowed link widths, lie in the row of feature pages.

@@ -203,6 +203,8 @@ std::uint64_t SA_GetEditableArrayNextLogicalDriveOffset(PCDA cda, std::uint16_t 
 std::uint64_t SA_GetEditableArraySize(PCDA cda, std::uint16_t array_number, SA_ARRAY_SIZE_TYPE type);
 /// editable_array_info bits.
 std::uint32_t SA_GetEditableArrayFlags(PCDA cda, std::uint16_t array_number);
+/// Goes by the first spare.
+SA_SPARE_TYPE SA_GetEditableArraySpareType(PCDA cda, std::uint16_t array_number);
 
 // Staged changes. The two creations give the new array's number, or kInvalidArrayNumber.
 
@@ -240,6 +242,9 @@ SA_CAN_SET_IO_BYPASS SA_CanSetEditableArrayIOBypass(PCDA cda, std::uint16_t arra
 bool SA_SetEditableArrayIOBypass(PCDA cda, std::uint16_t array_number, bool on);
 
 // A live array
+
+/// One bit for each kind among its data drives and spares: 1 for plain drives, 2 and 4 for the self-encrypting ones.
+std::uint8_t _SA_GetArrayCommonSEDType(PCDA cda, std::uint16_t array_number);
 
 SA_CAN_CLOSE_ARRAY_GAPS SA_CanCloseArrayGaps(PCDA cda, std::uint16_t array_number);
 /// Takes effect at once, and stops at the first logical drive that cannot be moved. Re-initializes the data area unless

@@ -190,7 +190,7 @@ enum class SA_CAN_CHANGE_BOOT_VOLUME : std::uint8_t {
     kNoConfiguration = 2,
     kInvalidPrecedence = 3,
     kInvalidType = 4,
-    kInvalidNumber = 5,
+    kNoNumber = 5,
     kUnsupported = 6,
     kPhysicalDriveUnfit = 7,
     kLogicalDriveUnfit = 8,

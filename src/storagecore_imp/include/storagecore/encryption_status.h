@@ -67,6 +67,7 @@ inline constexpr std::uint32_t kFirstKind = 0x100;
 inline constexpr std::uint32_t kSecondKind = 0x200;
 inline constexpr std::uint32_t kThirdKind = 0x400;
 inline constexpr std::uint32_t kKindMask = 0x700;
+inline constexpr std::uint32_t kUnfitForArrays = 0x1000;
 inline constexpr std::uint32_t kFailed = 0x2000;
 inline constexpr std::uint32_t kLocked = 0x400000;
 inline constexpr std::uint32_t kOwned = 0x800000;

@@ -21,7 +21,9 @@ constexpr std::uint8_t LineSize(std::uint32_t info) { return info >> 8 & 0x7; }
 
 /// The parts of SA_GetLogicalDriveLUCacheStatusInfo.
 namespace lu_cache_status {
-inline constexpr std::uint8_t kFlushing = 32;
+inline constexpr std::uint8_t kOk = 0x1;
+inline constexpr std::uint8_t kFlushing = 0x20;
+inline constexpr std::uint8_t kOutOfServiceMask = 0x84;
 
 constexpr std::uint32_t Pack(std::uint32_t code, std::uint32_t state) { return code | state << 8; }
 constexpr std::uint8_t Code(std::uint32_t info) { return info & 0xFF; }

@@ -1,6 +1,7 @@
 // The LU cache: a logical drive on SSDs that caches another one.
 #pragma once
 
+#include "unconfirmed_values.h"
 #include "wire/record.h"
 
 namespace wire {
@@ -41,7 +42,23 @@ struct LU_CACHE_STATISTICS : Record<112> {
     static constexpr std::uint16_t kVersionWithTotals = 99;
 };
 
+/// What a cache with one algorithm takes of the controller's memory, and how large it can be.
+struct LU_CACHE_LIMITS : Record<unconfirmed::kLuCacheLimitsSize> {
+    static constexpr U8<unconfirmed::kLuCacheBytesPerLineOffset> bBytesPerCacheLine{};
+    static constexpr U32<unconfirmed::kLuCacheReservedBytesOffset> reserved_bytes{};
+    static constexpr U8<unconfirmed::kLuCacheLinesExponentOffset> cache_lines_exponent{};
+    static constexpr U8<unconfirmed::kLuCacheDataLinesExponentOffset> data_lines_exponent{};  ///< of the cached drive
+
+    // Two exponents that stand for no power of two
+    static constexpr std::uint8_t kNoLines = 0;
+    static constexpr std::uint8_t kUnlimited = 0x40;
+};
+
 /// Reply to SENSE CACHE with lu_cache::kRamInformation.
-struct LU_CACHE_RAM_INFO : Record<39> {};
+struct LU_CACHE_RAM_INFO : Record<39> {
+    static constexpr Array<std::uint32_t, unconfirmed::kLuCacheRamBytesOffset, 2>
+        ram_bytes{};                                                                         ///< the total is their sum
+    static constexpr Array<LU_CACHE_LIMITS, unconfirmed::kLuCacheLimitsOffset, 4> limits{};  ///< by algorithm
+};
 
 }  // namespace wire
