@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "storagecore/array.h"
 #include "storagecore/features.h"
 #include "storagecore/sizing.h"
 #include "storagecore/update_buffers.h"
@@ -55,12 +56,12 @@ bool SetBits(wire::MutableView map, Drives drives, const Predicate& fits)
     return true;
 }
 
-std::uint16_t CountStagedDataDrives(const EDITABLE_CONFIGURATION& configuration)
+std::uint16_t CountStagedDataDrives(PCDA cda)
 {
-    const auto holds_data = [](const EDITABLE_PHYSICAL_DRIVE& drive) {
-        return drive.IsPresent() && (drive.usage == Usage::kData || drive.usage == Usage::kLuCacheData);
-    };
-    return static_cast<std::uint16_t>(std::ranges::count_if(configuration.editable_physical_drives, holds_data));
+    return Enumerate(SA_EnumerateEditablePhysicalDrives, cda).CountIf([cda](std::uint16_t number) {
+        const Usage usage = cda->editable_configuration->editable_physical_drives[number].usage;
+        return usage == Usage::kData || usage == Usage::kLuCacheData;
+    });
 }
 
 const EDITABLE_ARRAY* ArrayOf(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
@@ -203,7 +204,7 @@ bool __SA_ManageEditableLogicalDriveDataDrives(PCDA cda, const EDITABLE_LOGICAL_
     if (!array || array->data_drive_count == 0) return false;
     record.set(Config::drive_order_offset, 0);
     record.set(Config::data_drive_count, array->data_drive_count);
-    record.set(Config::controller_data_drive_count, CountStagedDataDrives(*cda->editable_configuration));
+    record.set(Config::controller_data_drive_count, CountStagedDataDrives(cda));
     return StoreDataDrives(cda, drive.ld_number, array->DataDrives(), record);
 }
 
