@@ -1,6 +1,7 @@
 // The start of the storage core, and the life of a controller data area.
 #include <new>
 
+#include "storagecore/editable_configuration.h"
 #include "storagecore/utils.h"
 #include "storc_cda_main/cached.h"
 #include "syscore/debug.h"
@@ -144,6 +145,7 @@ SA_INITIALIZE_RESULT SA_UnInitializeCDA(PCDA cda)
 {
     if (cda && cda->marker == CDA::kMarker) {
         ResetCaches(*cda);
+        SA_DestroyEditableConfiguration(cda);
         Release(*cda);
     }
     return SA_INITIALIZE_RESULT::kSuccess;

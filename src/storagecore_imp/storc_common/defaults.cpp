@@ -7,9 +7,10 @@
 
 using Cache = wire::CACHE_CONFIG_STATUS;
 
+constexpr std::uint8_t kWhole = 100;
+
 std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis basis)
 {
-    constexpr std::uint8_t kWhole = 100;
     const auto cache = CachedCacheConfigStatus(cda);
     if (!cache || !cache->get(Cache::cache_present) || cache->get(Cache::total_size) == 0) return kUnknownPercent;
 
@@ -23,6 +24,24 @@ std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis bas
         if (cda->editable_configuration->controller_nbwc == SA_SWITCH::kOff) return kWhole;
     }
     return plausible ? static_cast<std::uint8_t>((total - unprotected) * kWhole / total) : kUnknownPercent;
+}
+
+std::uint8_t MinimumReadCachePercent(PCDA cda, WriteCacheBasis basis)
+{
+    const std::uint8_t most_writes = _SA_GetControllerMaxWriteCachePercent(cda, basis);
+    return most_writes == kUnknownPercent ? kNoCachePercentLimit : RoundUpToPercentStep(kWhole - most_writes);
+}
+
+std::uint16_t ReadCachePercentLimits(PCDA cda, WriteCacheBasis basis)
+{
+    const std::uint8_t minimum = MinimumReadCachePercent(cda, basis);
+    const std::uint8_t maximum = minimum == kNoCachePercentLimit ? kNoCachePercentLimit : kWhole;
+    return static_cast<std::uint16_t>(minimum | maximum << 8);
+}
+
+std::uint8_t RoundUpToPercentStep(unsigned percent)
+{
+    return static_cast<std::uint8_t>((percent + kCachePercentStep - 1) / kCachePercentStep * kCachePercentStep);
 }
 
 bool _SA_GetLogicalDriveDefaultLabel(std::uint16_t ld_number, char* buffer, std::size_t size)

@@ -9,6 +9,13 @@ enum class WriteCacheBasis : std::uint8_t { kController = 0, kEditableConfigurat
 /// The largest share of the cache that may hold writes; kUnknownPercent when it cannot be told.
 std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis basis);
 
+/// The least that must be left to reading so that all writes fit the protected part, or kNoCachePercentLimit.
+std::uint8_t MinimumReadCachePercent(PCDA cda, WriteCacheBasis basis);
+/// That minimum | 100 << 8; both are kNoCachePercentLimit when it cannot be told.
+std::uint16_t ReadCachePercentLimits(PCDA cda, WriteCacheBasis basis);
+/// To a multiple of kCachePercentStep.
+std::uint8_t RoundUpToPercentStep(unsigned percent);
+
 inline constexpr std::size_t kMinDefaultLabelBufferLength = 20;
 
 /// "Logical Drive 1" for drive 0. False, with the buffer untouched, when that is null or too small.

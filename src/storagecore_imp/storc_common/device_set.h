@@ -11,10 +11,15 @@ class DeviceSet {
 public:
     DeviceSet() = default;
     DeviceSet(const wire::DeviceMap& map) : map_(map) {}  // NOLINT(google-explicit-constructor)
+    explicit DeviceSet(std::span<const std::uint16_t> numbers)
+    {
+        for (const std::uint16_t number : numbers) Add(number);
+    }
 
     const wire::DeviceMap& map() const { return map_; }
 
     bool Has(std::size_t number) const { return number < map_.size() && map_[number]; }
+    bool Overlaps(const DeviceSet& other) const { return (map_ & other.map_).any(); }
     bool Empty() const { return map_.none(); }
     std::uint16_t Count() const { return static_cast<std::uint16_t>(map_.count()); }
 

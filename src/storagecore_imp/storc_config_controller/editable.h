@@ -61,6 +61,10 @@ int _SA_EditableArrayLogicalDriveAt(PCDA cda, std::uint16_t array_number, std::u
 /// Whether a data drive uses neither I/O bypass nor an LU cache.
 bool _SA_EditableConfigurationHasCachedDataLogicalDrive(PCDA cda);
 
+std::uint16_t CountRaid0Drives(PCDA cda, const EDITABLE_ARRAY& array);
+/// Only predictive spare activation allows that.
+bool HasAutoReplaceSpareForRaid0(PCDA cda, const EDITABLE_ARRAY& array);
+
 /// Compares every existing logical drive with the live one. Call it after staging anything that can make them differ.
 void _SA_RefreshEditableLogicalDriveTransformationFlags(PCDA cda);
 /// What the controller has queued, and one for each staged transformation.

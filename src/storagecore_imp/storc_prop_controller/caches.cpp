@@ -4,6 +4,7 @@
 
 #include "storagecore/features.h"
 #include "storc_common/defaults.h"
+#include "storc_common/drive_write_cache.h"
 #include "storc_prop_controller/settings.h"
 #include "syscore/debug.h"
 
@@ -15,64 +16,21 @@ using Usage = SA_DRIVE_WRITE_CACHE_USAGE;
 
 constexpr std::uint8_t kWholeCache = 100;
 
-std::uint8_t RoundUpToStep(unsigned percent)
-{
-    return static_cast<std::uint8_t>((percent + kCachePercentStep - 1) / kCachePercentStep * kCachePercentStep);
-}
-
-/// The least that must be left to reading so that all writes fit the protected part, or kNoCachePercentLimit.
-std::uint8_t MinimumReadPercent(PCDA cda)
-{
-    const std::uint8_t most_writes = _SA_GetControllerMaxWriteCachePercent(cda, WriteCacheBasis::kController);
-    return most_writes == kUnknownPercent ? kNoCachePercentLimit : RoundUpToStep(kWholeCache - most_writes);
-}
-
 /// All three sizes count the same units, so the size shift cancels out.
 std::uint8_t ReadPercent(PCDA cda, unsigned read, unsigned write, unsigned total)
 {
     if (total == 0 || read + write != total) return kUnknownPercent;
-    const std::uint8_t percent = RoundUpToStep(read * kWholeCache / total);
+    const std::uint8_t percent = RoundUpToPercentStep(read * kWholeCache / total);
     if (SA_GetControllerNBWC(cda) != SA_SWITCH::kOn) return percent;
-    const std::uint8_t minimum = MinimumReadPercent(cda);
+    const std::uint8_t minimum = MinimumReadCachePercent(cda, WriteCacheBasis::kController);
     return minimum == kNoCachePercentLimit ? percent : std::max(percent, minimum);
 }
 
-bool HasDrivesOfUsage(PCDA cda, Usage usage)
+/// Empty when they cannot be read. The caller holds the lock.
+DriveWriteCachePolicies LivePolicies(PCDA cda)
 {
-    const auto any_connector = [cda](SA_CONNECTOR_MODE mode) {
-        return _SA_AnyConnectorSupportsOperatingMode(cda, mode);
-    };
-    switch (usage) {
-        case Usage::kConfigured:
-            return any_connector(SA_CONNECTOR_MODE::kRaid) || any_connector(SA_CONNECTOR_MODE::kMixed);
-        case Usage::kUnconfigured: return any_connector(SA_CONNECTOR_MODE::kMixed);
-        case Usage::kHba: return any_connector(SA_CONNECTOR_MODE::kHba);
-    }
-    return false;
-}
-
-Policy PolicyOfDriveType(PCDA cda, std::uint8_t drive_type, Usage usage)
-{
-    constexpr unsigned kBitsPerUsage = 2;
-    constexpr unsigned kPolicyMask = 0x3;
     const auto parameters = CachedControllerParameters(cda);
-    if (!parameters || drive_type >= _SA_GetControllerDriveWriteCacheTypeCount(cda) || !HasDrivesOfUsage(cda, usage)) {
-        return Policy::kInvalid;
-    }
-    const unsigned policies = parameters->get(Parameters::drive_write_cache_policies, drive_type);
-    const auto policy = static_cast<Policy>(policies >> kBitsPerUsage * ToUnderlying(usage) & kPolicyMask);
-    const bool valid = policy != Policy::kUnchanged || _SA_ControllerSupportsDriveWriteCacheUnchangedPolicy(cda);
-    return valid ? policy : Policy::kInvalid;
-}
-
-Policy CommonPolicyOfConfiguredDrives(PCDA cda)
-{
-    const Policy first = PolicyOfDriveType(cda, 0, Usage::kConfigured);
-    if (first != Policy::kEnabled && first != Policy::kDisabled) return Policy::kInvalid;
-    for (std::uint8_t type = 1; type < _SA_GetControllerDriveWriteCacheTypeCount(cda); ++type) {
-        if (PolicyOfDriveType(cda, type, Usage::kConfigured) != first) return Policy::kInvalid;
-    }
-    return first;
+    return parameters ? parameters->view(Parameters::drive_write_cache_policies).bytes() : DriveWriteCachePolicies{};
 }
 
 }  // namespace
@@ -107,10 +65,7 @@ std::uint8_t SA_GetControllerPreviousReadCachePercent(PCDA cda)
 
 std::uint16_t SA_GetControllerNonBatteryBackedReadCachePercentLimits(PCDA cda)
 {
-    const CdaLock lock(cda);
-    const std::uint8_t minimum = MinimumReadPercent(cda);
-    const std::uint8_t maximum = minimum == kNoCachePercentLimit ? kNoCachePercentLimit : kWholeCache;
-    return static_cast<std::uint16_t>(minimum | maximum << 8);
+    return ReadCachePercentLimits(cda, WriteCacheBasis::kController);
 }
 
 SA_SWITCH SA_GetControllerNBWC(PCDA cda)
@@ -167,7 +122,9 @@ SA_DRIVE_WRITE_CACHE_POLICY SA_GetControllerDriveWriteCachePolicy(PCDA cda, std:
                                                                   SA_DRIVE_WRITE_CACHE_USAGE usage)
 {
     const CdaLock lock(cda);
-    if (SA_ControllerSupportsDriveWriteCacheForAllDrives(cda)) return PolicyOfDriveType(cda, drive_type, usage);
+    if (SA_ControllerSupportsDriveWriteCacheForAllDrives(cda)) {
+        return PolicyOfDriveType(cda, LivePolicies(cda), drive_type, usage);
+    }
     if (drive_type >= kMaxDriveWriteCacheTypes || usage > Usage::kHba) return Policy::kInvalid;
     return usage == Usage::kConfigured ? SA_GetControllerDriveWriteCache(cda) : Policy::kDefault;
 }
@@ -175,7 +132,8 @@ SA_DRIVE_WRITE_CACHE_POLICY SA_GetControllerDriveWriteCachePolicy(PCDA cda, std:
 SA_DRIVE_WRITE_CACHE_POLICY SA_GetControllerDriveWriteCache(PCDA cda)
 {
     const CdaLock lock(cda);
-    if (SA_ControllerSupportsDriveWriteCacheForAllDrives(cda)) return CommonPolicyOfConfiguredDrives(cda);
+    if (SA_ControllerSupportsDriveWriteCacheForAllDrives(cda))
+        return CommonPolicyOfConfiguredDrives(cda, LivePolicies(cda));
     const auto parameters = ParametersIf(cda, HasLogicalDrives, SA_ControllerSupportsDriveWriteCache);
     if (!parameters) return Policy::kInvalid;
     return parameters->get(Parameters::drive_write_cache) ? Policy::kEnabled : Policy::kDisabled;

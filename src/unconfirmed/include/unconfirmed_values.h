@@ -49,6 +49,9 @@ inline constexpr char kMnpResetSignature[81] =
 inline constexpr unsigned kFeatureNonParityRapidInitializationBit = 3;    ///< of feature-page byte 55
 inline constexpr unsigned kIdentifyNonParityRapidInitializationBit = 24;  ///< of the IDENTIFY CONTROLLER u32 at 268
 
+/// The target of CLEAR CONFIGURATION that stands for all logical drives.
+inline constexpr std::uint32_t kClearAllTarget = 0xFFFFFFFF;
+
 // Encryption
 
 /// The recovery question that marks an express set-up. It is no secret, but every tool that manages the controller

@@ -94,7 +94,8 @@ enum class SA_DRIVE_WRITE_CACHE_POLICY : std::uint8_t {
     kInvalid = 0xFF,
 };
 
-enum class SA_DRIVE_WRITE_CACHE_USAGE : std::uint8_t { kConfigured = 0, kUnconfigured = 1, kHba = 2 };
+/// kAll only where a policy is changed.
+enum class SA_DRIVE_WRITE_CACHE_USAGE : std::uint8_t { kConfigured = 0, kUnconfigured = 1, kHba = 2, kAll = 0xFF };
 
 enum class SA_BACKUP_POWER_SOURCE_TYPE : std::uint8_t {
     kNone = 0,

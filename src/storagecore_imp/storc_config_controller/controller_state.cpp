@@ -1,0 +1,15 @@
+// The states of the controller that many checks ask about.
+#include "storagecore/controller_status.h"
+#include "storagecore/encryption_status.h"
+#include "storc_config_controller/editable.h"
+
+bool IsEncryptionLocked(PCDA cda) { return (SA_GetControllerEncryptionStatus(cda) & encryption_status::kLocked) != 0; }
+
+bool IsCacheUnusable(PCDA cda) { return controller_status::IsCacheDisabled(SA_GetControllerStatusInfo(cda)); }
+
+SA_ENCRYPTION_MODE EncryptionModeOf(std::uint64_t status)
+{
+    if (status & encryption_status::kExpress) return SA_ENCRYPTION_MODE::kExpress;
+    if (status & encryption_status::kLocalKeyManagement) return SA_ENCRYPTION_MODE::kLocal;
+    return status & encryption_status::kConfigured ? SA_ENCRYPTION_MODE::kRemote : SA_ENCRYPTION_MODE::kNone;
+}
