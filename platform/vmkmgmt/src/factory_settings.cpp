@@ -127,6 +127,22 @@ Features ModernFeatures()
     return features;
 }
 
+wire::LU_CACHE_RAM_INFO LuCacheRam()
+{
+    using Limits = wire::LU_CACHE_LIMITS;
+    Limits limits;
+    limits.set(Limits::bBytesPerCacheLine, 16);
+    limits.set(Limits::reserved_bytes, 1 << 20);
+    limits.set(Limits::cache_lines_exponent, 25);
+    limits.set(Limits::data_lines_exponent, 32);
+
+    using R = wire::LU_CACHE_RAM_INFO;
+    R ram;
+    ram.set(R::ram_bytes, 0, 1 << 30);
+    for (std::size_t algorithm = 1; algorithm < R::limits.count; ++algorithm) ram.set(R::limits, algorithm, limits);
+    return ram;
+}
+
 wire::EXPANSION_ABILITY Expansion(bool modern)
 {
     using R = wire::EXPANSION_ABILITY;
@@ -198,6 +214,7 @@ Settings FactorySettings(Kind kind)
                       .expansion = Expansion(modern),
                       .parameters = Parameters(modern),
                       .cache = Cache(modern),
+                      .lu_cache_ram = modern ? LuCacheRam() : wire::LU_CACHE_RAM_INFO{},
                       .power = Power()};
     settings.firmware_activation.set(wire::OFA_STATUS::state, wire::OFA_STATUS::kIdle);
     settings.i2c.set(wire::PBSI_CONFIGURATION::i2c_address, 0xDE);

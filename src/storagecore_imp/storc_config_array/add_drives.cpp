@@ -86,7 +86,7 @@ SA_CAN_ADD_DATA_DRIVES CheckPlan(PCDA cda, const ArrayLayout& plan)
     for (const auto& drive : plan.Drives()) {
         if (!SupportsNewLevel(cda, drive)) return kNotSupported;
     }
-    if (const auto refusal = RefusePlan(cda, plan, kRefusals)) return *refusal;
+    if (const auto refusal = kRefusals.For(CanTransformAffectedDrives(cda, plan))) return *refusal;
 
     if (plan.AffectsExistingDrives()) {
         if (SA_IsEditableControllerLUCacheEnabled(cda)) return kLuCacheExists;
@@ -96,6 +96,7 @@ SA_CAN_ADD_DATA_DRIVES CheckPlan(PCDA cda, const ArrayLayout& plan)
         if (LacksCacheForTransformation(cda)) return kCacheNotUsable;
         if (plan.array.flags.Has(ArrayFlag::kHasNewLogicalDrive)) return kHoldsNewLogicalDrive;
     }
+    if (!IsSafeToCommit(cda, plan)) return kCannotTransform;
     if (sed_type::IsEncrypting(plan.array.common_sed_type)) {
         if (HasStagedSedStatus(cda, sed_status::kOn | sed_status::kLocked)) return kSedLocked;
         if (HasStagedSedStatus(cda, sed_status::kOn | sed_status::kChangesBlocked)) return kSedChangesBlocked;

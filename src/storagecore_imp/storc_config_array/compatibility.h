@@ -37,6 +37,9 @@ struct CompatibilityRefusals {
     }
 };
 
+template <class Reason>
+CompatibilityRefusals(Reason, Reason, Reason) -> CompatibilityRefusals<Reason>;
+
 /// The kinds of self-encrypting drive. Those of several drives are ORed.
 namespace sed_type {
 inline constexpr std::uint8_t kNone = 0x1;

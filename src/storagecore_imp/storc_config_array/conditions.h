@@ -60,6 +60,9 @@ struct TransformationRefusals {
     }
 };
 
+template <class Reason>
+TransformationRefusals(Reason, Reason, Reason, Reason) -> TransformationRefusals<Reason>;
+
 /// The first refusal among the affected drives that exist on the controller.
 SA_CAN_TRANSFORM CanTransformAffectedDrives(PCDA cda, const ArrayLayout& layout);
 /// Whether the commit could write every affected drive without passing the end of a disk or landing on live data.
