@@ -14,11 +14,12 @@ struct Commit {
     /// The drives whose deletion failed. They keep their numbers and their disks.
     LogicalDriveSet survivors{};
     DeviceSet disks_of_survivors{};
-    DeviceSet spares_of_survivors{};
+    /// The spares of the survivors, and of the drives whose spares could not be rewritten.
+    DeviceSet kept_spares{};
     /// The new drives that do not exist. Their numbers name nothing, or a survivor.
     LogicalDriveSet not_created{};
 
-    /// Whether the drive's number or disks were to be freed by a deletion that failed.
+    /// Whether the drive's number or disks were to be freed by a step that failed.
     bool IsObstructed(const EDITABLE_LOGICAL_DRIVE& drive) const;
     bool IsMissing(std::uint16_t ld_number) const { return ld_number < not_created.size() && not_created[ld_number]; }
 

@@ -58,7 +58,7 @@ void NoteSurvivors(Commit& commit)
         commit.survivors[number] = true;
         if (const auto array = FindArray(commit.cda, SA_GetLogicalDriveArray(commit.cda, number))) {
             commit.disks_of_survivors |= array->data_drives | array->transient_drives | array->activated_spares;
-            commit.spares_of_survivors |= array->spare_drives;
+            commit.kept_spares |= array->spare_drives;
         } else {
             // Its disks are unknown, so any may be one of them.
             commit.disks_of_survivors = ~wire::DeviceMap{};
@@ -102,6 +102,6 @@ bool Commit::IsObstructed(const EDITABLE_LOGICAL_DRIVE& drive) const
 {
     if (survivors[drive.ld_number]) return true;
     const auto* array = FindEditableArray(cda, drive.editable_array_number);
-    return array && (DeviceSet(array->DataDrives()).Overlaps(disks_of_survivors | spares_of_survivors) ||
+    return array && (DeviceSet(array->DataDrives()).Overlaps(disks_of_survivors | kept_spares) ||
                      DeviceSet(array->SpareDrives()).Overlaps(disks_of_survivors));
 }

@@ -1,4 +1,5 @@
 // The steps of a commit that create and change logical drives.
+#include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
 #include "storc_config_controller/commit.h"
 #include "syscore/debug.h"
@@ -38,6 +39,13 @@ SA_COMMIT_ERRORS WriteSpares(const Commit& commit, const EDITABLE_LOGICAL_DRIVE&
     if (!drive.flags.Has(kSparesChanged)) return commit_error::kNone;
     if (commit.IsMissing(drive.ld_number) || AreSparesObstructed(commit, drive)) return commit_error::kSpares;
     return __SA_CommitEditableSpareDriveChanges(commit.cda, drive.ld_number);
+}
+
+/// No data may go onto a disk that is still a spare: a rebuild would overwrite it.
+void NoteKeptSpares(Commit& commit, const EDITABLE_LOGICAL_DRIVE& drive)
+{
+    const auto array = FindArray(commit.cda, SA_GetLogicalDriveArray(commit.cda, drive.ld_number));
+    if (array) commit.kept_spares |= array->spare_drives;
 }
 
 /// I/O bypass and the cache exclude each other: the one goes off before the cache is configured, and on after it.
@@ -115,7 +123,9 @@ SA_COMMIT_ERRORS UpdateExistingDrives(Commit& commit)
     SA_COMMIT_ERRORS errors = commit_error::kNone;
     for (const auto& drive : EditableLogicalDrives(commit.cda)) {
         if (drive.IsNew()) continue;
-        errors |= WriteSpares(commit, drive);
+        const SA_COMMIT_ERRORS spare_errors = WriteSpares(commit, drive);
+        if (spare_errors != commit_error::kNone) NoteKeptSpares(commit, drive);
+        errors |= spare_errors;
         errors |= WriteAccelerator(commit, drive, /*io_bypass=*/false);
     }
     return errors;

@@ -1,0 +1,439 @@
+// From the staged change to the controller and back.
+#include "storc_config_controller/logical_drive_writes.h"
+
+#include <numeric>
+
+#include "round_trip.h"
+#include "storagecore/editable_settings.h"
+#include "storagecore/features.h"
+#include "storagecore/logical_drive.h"
+#include "storagecore/logical_drive_status.h"
+#include "storc_config_controller/editable.h"
+
+namespace {
+
+using sim::Bytes;
+using sim::Numbers;
+using sim::Raid;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class LogicalDriveWrites : public RoundTripTest {
+protected:
+    /// `count` logical drives of ten cylinders each.
+    static void AddVolumes(sim::Controller& built, int count, Raid raid, const Numbers& drives)
+    {
+        while (count-- > 0) sim::AddLogicalDrive(built, raid, drives, 10 * kCylinder);
+    }
+
+    /// Logical drives 0 to 2 on drives 0 and 1, and 3 to 5 on drives 2 and 3: mirrors of 81,600 blocks, end to end.
+    static sim::Controller TwoArrays()
+    {
+        sim::Controller built = WithDrives(8);
+        AddVolumes(built, 3, Raid::k1, {0, 1});
+        AddVolumes(built, 3, Raid::k1, {2, 3});
+        return built;
+    }
+
+    /// Stages another list of spares for an array.
+    void StageSpares(std::uint16_t number, const Numbers& spares)
+    {
+        EDITABLE_ARRAY& array = *FindEditableArray(cda, number);
+        std::ranges::copy(spares, array.spare_drives.begin());
+        array.spare_drive_count = static_cast<std::uint16_t>(spares.size());
+        for (const std::uint16_t ld : array.LogicalDrives()) {
+            FindEditableLogicalDrive(cda, ld)->flags.Set(LogicalDriveFlag::kSparesChanged);
+        }
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, LogicalDriveWrites, kBothKinds, KindName);
+
+class ExtendedMapWrites : public LogicalDriveWrites {};
+INSTANTIATE_TEST_SUITE_P(, ExtendedMapWrites, testing::Values(sim::Kind::kModern), KindName);
+
+Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t size)
+{
+    return {&bytes.at(offset), &bytes.at(offset) + size};
+}
+
+Bytes BlockWith(std::initializer_list<std::pair<std::size_t, std::string_view>> parts)
+{
+    Bytes block(512, 0x11);
+    for (const auto& [offset, text] : parts) std::ranges::copy(text, &block.at(offset));
+    return block;
+}
+
+TEST_P(LogicalDriveWrites, EveryRaidLevelIsCreatedAndReadsBackAsAsked)
+{
+    const struct {
+        Level level;
+        std::uint16_t drives;
+        std::uint8_t groups;
+        Raid raid;
+        std::uint8_t stated_redundancy;
+        std::uint64_t blocks_per_drive;
+    } kCases[] = {
+        {Level::kRaid0, 2, 0, Raid::k0, 0, 4'080'000},
+        {Level::kRaid1, 2, 0, Raid::k1, 0, 8'160'000},
+        {Level::kRaid10, 4, 0, Raid::k1, 0, 4'080'000},
+        {Level::kRaid5, 4, 0, Raid::k5, 0, 2'720'000},
+        {Level::kRaid50, 9, 3, Raid::k5, 3, 1'360'000},
+        {Level::kRaid6, 7, 0, Raid::k6, 2, 1'632'000},
+        {Level::kRaid60, 8, 2, Raid::k6, 4, 2'040'064},
+        {Level::kTripleMirror, 3, 0, Raid::kTripleMirror, 2, 8'160'000},
+        {Level::kStripedTripleMirror, 6, 0, Raid::kTripleMirror, 4, 4'080'000},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(static_cast<int>(row.level));
+        Begin(WithDrives(10));
+        if (!IsModern() && row.raid == Raid::kTripleMirror) {
+            EXPECT_FALSE(SA_ControllerSupportsRAIDLevel(cda, row.level));
+            continue;
+        }
+        Numbers drives(row.drives);
+        std::iota(drives.begin(), drives.end(), 1);
+        StageLogicalDrive(StageArray(drives), row.level, row.groups, 8'160'000);
+        ASSERT_EQ(Commit(), 0U);
+
+        const sim::LogicalDrive volume = Volume(0);
+        EXPECT_EQ(volume.raid, row.raid);
+        EXPECT_EQ(volume.BlocksPerDrive(), row.blocks_per_drive);
+        EXPECT_EQ(volume.record.at(14), row.stated_redundancy);
+        EXPECT_EQ(SA_GetLogicalDriveRAIDInfo(cda, 0), raid_info::Pack(row.level, row.groups));
+        EXPECT_EQ(SA_GetLogicalDriveSize(cda, 0, SA_LOGICAL_DRIVE_SIZE_TYPE::kBlocks), 8'160'000U);
+        EXPECT_EQ(SA_GetLogicalDriveSize(cda, 0, SA_LOGICAL_DRIVE_SIZE_TYPE::kStripBlocks), 128U);
+        EXPECT_EQ(ld_info::Accelerator(SA_GetLogicalDriveBasicInfo(cda, 0)), SA_ACCELERATOR::kControllerCache);
+        EXPECT_EQ(All(SA_EnumerateArrayDataDrives, 0), drives);
+        EXPECT_EQ(Text(SA_GetLogicalDriveVolumeLabel, 0), "Logical Drive 1");
+    }
+}
+
+TEST_P(ExtendedMapWrites, RecordOfANewDriveByteForByte)
+{
+    sim::Controller built = WithDrives(18);
+    sim::AddDevice(built, 300, sim::Hdd());
+    sim::LogicalDrive& first = sim::AddLogicalDrive(built, Raid::k5, {2, 3, 4, 9, 10, 300}, 81'600, 2);
+    first.spares = {17};
+    first.auto_replace_spares = true;
+    Begin(built);
+    StageLogicalDrive(0, Level::kRaid50, 2, 8'160'000, initialization_method::kRapid);
+    ASSERT_EQ(Commit(), 0U);
+
+    const std::pair<std::size_t, Bytes> kFields[] = {
+        {4, {2, 0, 7, 0, 6, 0, 6, 0, 3, 0, 2, 0}},
+        {16, {0x00, 0x83, 0x7C, 0, 0, 0, 0, 0, 0x00, 0x02, 0x01, 0, 0x01, 2}},
+        {30, {0xE8, 0x03, 0xFF, 0, 0, 0xFF, 0xFF, 0, 8, 0, 0, 0, 0xE8, 0x03, 32, 0x05}},
+        {50, {128}},
+        {62, {0x00, 0xFD, 0, 0, 0x00, 0x50, 0, 0, 0, 0, 4}},
+        {82, {20, 0, 0, 0, 9, 0x01}},
+        {234, {0x00, 0x50}},
+        {250, {0x00, 0x02, 0x30, 0x02, 0, 0, 0x8C, 0x02, 0, 0, 0x80, 0x01}},
+        {512, {0x1C, 0x06}},
+        {549, {0x10}},
+        {562, {0x02}},
+    };
+    Bytes expected(652);
+    for (const auto& [offset, bytes] : kFields) std::ranges::copy(bytes, &expected.at(offset));
+
+    ASSERT_THAT(SentFor(Bmic::kSetConfiguration), ElementsAre(1));
+    Bytes sent = controller.Commands(Bmic::kSetConfiguration)[0].payload;
+    EXPECT_NE(Slice(sent, 0, 4), Bytes(4)) << "the signature, which follows the clock";
+    std::fill_n(sent.begin(), 4, 0);
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(Slice(controller.Commands(Bmic::kLabelLogicalDrive).at(0).payload, 0, 6),
+              (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 'L', 'o'}));
+}
+
+TEST_P(LogicalDriveWrites, LargeNumbersSaturateTheirShortFields)
+{
+    sim::Controller built = WithDrives(2, sim::Hdd512e());
+    sim::AddLogicalDrive(built, Raid::k1, {0, 1}, 0x1'0000'0008);
+    Begin(built);
+    StageLogicalDrive(0, Level::kRaid1, 0, 534'765'601);
+    ASSERT_EQ(Commit(), 0U);
+
+    const Bytes record = Volume(1).record;
+    EXPECT_EQ(Slice(record, 30, 2), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(Slice(record, 66, 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Slice(record, 234, 8), (Bytes{8, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(record.at(82), IsModern() ? 20 : 16);
+    EXPECT_EQ(record.at(IsModern() ? 512 : 98), 0b11);
+}
+
+TEST_P(LogicalDriveWrites, ExpansionPushesTheLaterDrivesUpLastOneFirst)
+{
+    Begin(TwoArrays());
+    ASSERT_TRUE(Resize(0, 163'200));
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_THAT(SentFor(Bmic::kChangeConfiguration), ElementsAre(2, 1, 0));
+    EXPECT_EQ(Volume(1).offset, 163'200U);
+    EXPECT_EQ(Volume(2).offset, 244'800U);
+    EXPECT_EQ(SA_GetLogicalDriveSize(cda, 0, SA_LOGICAL_DRIVE_SIZE_TYPE::kBlocks), 163'200U);
+    EXPECT_EQ(ld_status::Code(SA_GetLogicalDriveStatusInfo(cda, 2)), SA_LOGICAL_DRIVE_STATUS::kExpanding);
+    EXPECT_EQ(ld_status::Code(SA_GetLogicalDriveStatusInfo(cda, 0)), SA_LOGICAL_DRIVE_STATUS::kQueuedForExpansion);
+
+    FinishTransformations();
+    Rescan();
+    EXPECT_EQ(SA_GetLogicalDriveStatusInfo(cda, 0), 0U);
+}
+
+TEST_P(LogicalDriveWrites, ArraysThatGainDrivesAreTransformedAfterTheOthers)
+{
+    Begin(TwoArrays());
+    ASSERT_TRUE(AddDrives(0, {4}));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveStripSize(cda, 1, 128));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveRAIDLevel(cda, 5, Level::kRaid0, 0, false));
+    ASSERT_EQ(Commit(), 0U);
+
+    EXPECT_THAT(SentFor(Bmic::kChangeConfiguration), ElementsAre(5, 0, 1, 2));
+    EXPECT_THAT(All(SA_EnumerateArrayDataDrives, 0), ElementsAre(0, 1, 4));
+    EXPECT_EQ(SA_GetLogicalDriveRAIDInfo(cda, 1), 4U);
+    EXPECT_EQ(SA_GetLogicalDriveRAIDInfo(cda, 5), 1U);
+    EXPECT_EQ(Volume(1).strip_blocks, 128);
+    EXPECT_EQ(Volume(1).offset, 40'960U);
+    EXPECT_EQ(Volume(2).offset, 81'792U);
+}
+
+TEST_P(LogicalDriveWrites, MovedDriveIsSentOnceAndTheGapClosesBehindIt)
+{
+    Begin(TwoArrays());
+    const sim::UniqueId id = Volume(1).id;
+    ASSERT_TRUE(Resize(1, 163'200));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, 1, 1));
+    ASSERT_EQ(Commit(), 0U);
+
+    EXPECT_THAT(SentFor(Bmic::kChangeConfiguration), ElementsAre(1, 2));
+    EXPECT_EQ(Volume(1).id, id);
+    EXPECT_THAT(Volume(1).drives, ElementsAre(2, 3));
+    EXPECT_EQ(Volume(1).offset, 244'800U);
+    EXPECT_EQ(Volume(1).blocks, 163'200U);
+    EXPECT_EQ(Volume(2).offset, 81'600U);
+}
+
+TEST_P(LogicalDriveWrites, FailedTransformationEndsThoseOfItsArrayOnly)
+{
+    Begin(TwoArrays());
+    ASSERT_TRUE(Resize(0, 163'200) && Resize(4, 163'200));
+    controller.Fail(Bmic::kChangeConfiguration, {.drive = 2});
+    EXPECT_EQ(Commit(), commit_error::kTransformation);
+    EXPECT_THAT(SentFor(Bmic::kChangeConfiguration), ElementsAre(2, 5, 4));
+}
+
+TEST_P(LogicalDriveWrites, FailedMoveEndsTheTransformationsOfBothArrays)
+{
+    Begin(TwoArrays());
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, 0, 1));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, 2, 1));
+    controller.Fail(Bmic::kChangeConfiguration, {.drive = 0});
+    EXPECT_EQ(Commit(), commit_error::kTransformation);
+    EXPECT_THAT(SentFor(Bmic::kChangeConfiguration), ElementsAre(0));
+}
+
+TEST_P(LogicalDriveWrites, DeletionClosesTheGapAndClearsOnlyItsOwnBootVolume)
+{
+    sim::Controller built = TwoArrays();
+    built.settings.parameters.view().sub(156).assign(built.logical_drives[0].id);
+    built.settings.parameters.view().sub(172).assign(built.logical_drives[1].id);
+    Begin(built);
+    ASSERT_TRUE(SA_DeleteEditableLogicalDrive(cda, 1));
+    ASSERT_EQ(Commit(), 0U);
+
+    EXPECT_THAT(All(SA_EnumerateControllerLogicalDrives), ElementsAre(0, 2, 3, 4, 5));
+    EXPECT_EQ(Volume(2).offset, 81'600U);
+    EXPECT_EQ(SA_GetLogicalDriveBootPriority(cda, 0), 1);
+    EXPECT_EQ(Text(SA_GetControllerBootVolumeID, SA_BOOT_PRECEDENCE::kSecondary), std::string(32, '0'));
+}
+
+TEST_P(LogicalDriveWrites, DeletingAllGoesOnAfterAFailureAndReportsIt)
+{
+    sim::Controller built = TwoArrays();
+    built.settings.parameters.view().sub(156).assign(built.logical_drives[4].id);
+    built.settings.parameters.view().sub(172).assign(built.logical_drives[4].id);
+    Open(built);
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 1});
+    EXPECT_FALSE(__SA_DeleteAllLogicalDrives(cda));
+    EXPECT_THAT(controller.LogicalDrives(), ElementsAre(testing::Key(1)));
+    EXPECT_EQ(Slice(controller.Commands(Bmic::kSetControllerParameters).at(0).payload, 156, 32), Bytes(32));
+
+    controller.Heal();
+    Rescan();
+    EXPECT_TRUE(__SA_DeleteAllLogicalDrives(cda));
+    EXPECT_THAT(controller.LogicalDrives(), IsEmpty());
+}
+
+TEST_P(LogicalDriveWrites, OnlyTheSignaturesOfPartitionTablesAreSpoilt)
+{
+    using namespace std::string_view_literals;
+    const auto at_block_77 = std::pair(32, "\x4D\0\0\0\0\0\0\0"sv);
+    const Bytes mbr = BlockWith({{510, "\x55\xAA"}}), dead_mbr = BlockWith({{510, "\xDE\xAD"}});
+    const Bytes gpt = BlockWith({{0, "EFI PART"}, at_block_77}), dead_gpt = BlockWith({{0, "DEADDEAD"}, at_block_77});
+    const Bytes other = BlockWith({at_block_77});
+    const sim::Sectors tables{{0, mbr}, {1, gpt}, {77, gpt}};
+    const struct {
+        const char* name;
+        sim::Sectors before, after;
+        std::uint8_t encryption_flags = 0;
+        sim::Status status = sim::Status::kOk;
+    } kCases[] = {
+        {"all", tables, {{0, dead_mbr}, {1, dead_gpt}, {77, dead_gpt}}},
+        {"no GPT", {{0, mbr}, {1, other}, {77, gpt}}, {{0, dead_mbr}, {1, other}, {77, gpt}}},
+        {"no MBR, no alternate", {{0, other}, {1, gpt}, {77, other}}, {{0, other}, {1, dead_gpt}, {77, other}}},
+        {"encrypted", tables, tables, 1},
+        {"erasing", tables, tables, 0, static_cast<sim::Status>(15)},
+    };
+    for (const auto& row : kCases) {
+        if (row.encryption_flags != 0 && !IsModern()) continue;
+        sim::Controller built = TwoArrays();
+        built.logical_drives[0].sectors = tables;
+        built.logical_drives[1].sectors = row.before;
+        built.logical_drives[1].encryption_flags = row.encryption_flags;
+        built.logical_drives[1].status = row.status;
+        Open(built);
+        _SA_InvalidateLogicalDrivePartitionTables(cda, 1);
+        EXPECT_EQ(Volume(1).sectors, row.after) << row.name;
+        EXPECT_EQ(Volume(0).sectors, tables) << row.name;
+    }
+}
+
+TEST_P(LogicalDriveWrites, LastSpareIsRemovedAndUnchangedSparesAreNotSent)
+{
+    sim::Controller built = TwoArrays();
+    for (auto& [number, volume] : built.logical_drives) volume.spares = {7};
+    Begin(built);
+    StageSpares(0, {});
+    StageSpares(1, {7});
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_THAT(SentFor(Bmic::kSetConfiguration), ElementsAre(0, 1, 2));
+    EXPECT_THAT(Volume(0).spares, IsEmpty());
+    EXPECT_THAT(Volume(3).spares, ElementsAre(7));
+}
+
+TEST_P(LogicalDriveWrites, SpareThatCouldNotBeTakenAwayGetsNoData)
+{
+    sim::Controller built = WithDrives(5);
+    sim::AddLogicalDrive(built, Raid::k1, {0, 1}, 81'600).spares = {4};
+    Begin(built);
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, 0, StageArray({2, 3})));
+    ASSERT_TRUE(SA_DeleteEditableArray(cda, 0));
+    StageLogicalDrive(StageArray({4}), Level::kRaid0);
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 0});
+    EXPECT_EQ(Commit(), commit_error::kSpares | commit_error::kCreatePlaintext | commit_error::kLabel);
+    EXPECT_THAT(controller.LogicalDrives(), ElementsAre(testing::Key(0)));
+}
+
+TEST_P(LogicalDriveWrites, Raid0HasSparesOnlyWithPredictiveActivation)
+{
+    sim::Controller built = WithDrives(3);
+    sim::AddLogicalDrive(built, Raid::k1, {0, 1}, 81'600).spares = {2};
+    Begin(built);
+    StageLogicalDrive(0, Level::kRaid0);
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_THAT(Volume(1).spares, IsEmpty());
+
+    ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+    ASSERT_TRUE(SA_ChangeEditableControllerSAM(cda, SA_SPARE_ACTIVATION_MODE::kPredictive));
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_THAT(Volume(1).spares, ElementsAre(2));
+}
+
+TEST_P(LogicalDriveWrites, FirstRaid0ThatIsRefusedWithItsSparesGetsThemLater)
+{
+    Begin(WithDrives(3));
+    const std::uint16_t ld = StageLogicalDrive(StageArray({0, 1}), Level::kRaid0);
+    ASSERT_TRUE(SA_ChangeEditableControllerSAM(cda, SA_SPARE_ACTIVATION_MODE::kPredictive));
+    StageSpares(0, {2});
+    FindEditableLogicalDrive(cda, ld)->flags.Clear(LogicalDriveFlag::kSparesChanged);
+    controller.Fail(Bmic::kSetConfiguration, {.times = 1});
+    ASSERT_EQ(Commit(), 0U);
+
+    Bytes spare_maps;
+    for (const sim::Command& sent : controller.Commands(Bmic::kSetConfiguration)) {
+        spare_maps.push_back(sent.payload.at(IsModern() ? 560 : 114));
+    }
+    EXPECT_THAT(spare_maps, ElementsAre(0b100, 0, 0b100));
+}
+
+TEST_P(ExtendedMapWrites, RefusedSpareIsBlamedOnItsQualificationWhenThatFailed)
+{
+    for (const bool qualified : {true, false}) {
+        Begin(TwoArrays());
+        StageSpares(0, {6, 7});
+        controller.Fail(Bmic::kSetConfiguration);
+        controller.Edit([&](sim::Controller& state) { state.devices[7].sed_flags = qualified ? 0x01 : 0x41; });
+        EXPECT_EQ(__SA_CommitEditableSpareDriveChanges(cda, 0), qualified ? 0x4U : 0x100000U);
+    }
+}
+
+TEST_P(ExtendedMapWrites, RecordWhoseMapsCannotHoldTheDrivesIsNotSent)
+{
+    const struct {
+        const char* name;
+        std::size_t offset;
+        Bytes bytes;
+        bool sent;
+    } kCases[] = {
+        {"no data map", 250, {0, 0}, false},
+        {"no spare map, and no spare", 252, {0, 0}, true},
+        {"data map ends outside", 250, {0x5D, 0x02}, false},
+        {"spare map lies outside", 252, {0xFF, 0xFF}, false},
+        {"maps lie behind the stated length", 256, {0x00, 0x02}, false},
+        {"maps of eight bits", 260, {8, 0}, false},
+    };
+    for (const auto& row : kCases) {
+        Begin(WithDrives(9));
+        StageLogicalDrive(StageArray({7, 8}), Level::kRaid1);
+        controller.Overwrite(Bmic::kSenseConfiguration, row.offset, row.bytes);
+        EXPECT_EQ(Commit() & commit_error::kCreatePlaintext, row.sent ? 0U : 0x40U) << row.name;
+        EXPECT_EQ(controller.Count(Bmic::kSetConfiguration), row.sent ? 1U : 0U) << row.name;
+    }
+}
+
+TEST_P(LogicalDriveWrites, SpareThatDoesNotFitItsMapIsReportedAndNothingSent)
+{
+    Begin(TwoArrays());
+    StageSpares(0, {6, 200});
+    if (IsModern()) controller.Overwrite(Bmic::kSenseConfiguration, 260, {200, 0});
+    EXPECT_EQ(__SA_CommitEditableSpareDriveChanges(cda, 0), commit_error::kSpares);
+    EXPECT_THAT(controller.Writes(), IsEmpty());
+}
+
+TEST_P(ExtendedMapWrites, IoBypassIsSwitchedWithBothOfItsBits)
+{
+    Begin(WithDrives(2, sim::Ssd()));
+    StageLogicalDrive(StageArray({0, 1}), Level::kRaid1);
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_EQ(Volume(0).record.at(26), 0x28);
+
+    ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+    ASSERT_TRUE(SA_SetEditableArrayIOBypass(cda, 0, false));
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_EQ(Volume(0).record.at(26), 0);
+    EXPECT_EQ(ld_info::Accelerator(SA_GetLogicalDriveBasicInfo(cda, 0)), SA_ACCELERATOR::kNone);
+}
+
+TEST_P(ExtendedMapWrites, LuCacheIsCreatedHiddenPairedAndDestroyedBeforeItsDeletion)
+{
+    sim::Controller built = WithDrives(2);
+    sim::AddLogicalDrive(built, Raid::k1, {0, 1});
+    const Numbers ssds = sim::AddDrives(built, 1, sim::Ssd());
+    Begin(built);
+    const std::uint16_t array = SA_CreateEditableLUCacheArray(cda);
+    ASSERT_TRUE(AddDrives(array, ssds));
+    const std::uint16_t cache = SA_CreateEditableLogicalDrive(cda);
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, cache, array));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveRAIDLevel(cda, cache, Level::kRaid0, 0, true));
+    ASSERT_EQ(SA_SetEditableLogicalDriveLUCache(cda, 0, cache, SA_LU_CACHE_WRITE_POLICY::kWriteThrough),
+              SA_LU_CACHE_CHANGE_RESULT::kDone);
+    ASSERT_TRUE(SA_LockEditableLogicalDrive(cda, cache));
+    ASSERT_EQ(Commit(), 0U);
+    EXPECT_EQ(Volume(1).record.at(73), 0x02);
+    EXPECT_EQ(Volume(1).record.at(87), 0x05);
+    EXPECT_EQ(ld_info::Accelerator(SA_GetLogicalDriveBasicInfo(cda, 0)), SA_ACCELERATOR::kLuCache);
+
+    controller.ClearLog();
+    EXPECT_TRUE(__SA_DeleteAllLogicalDrives(cda));
+    EXPECT_EQ(controller.Writes().at(0).index, 0x20001U);
+    EXPECT_THAT(SentFor(Bmic::kSetConfiguration), ElementsAre(0, 1));
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+// Whatever the checks allow must be safe to commit, also when a command of the commit fails.
+#include <random>
+
+#include "round_trip.h"
+#include "storagecore/editable_settings.h"
+#include "storc_config_controller/editable.h"
+
+namespace {
+
+using sim::Numbers;
+using sim::Raid;
+using Volumes = std::map<std::uint16_t, sim::LogicalDrive>;
+
+/// Drives of three sizes and two alignments, so small that arrays fill up.
+sim::Controller Mixture(sim::Controller built)
+{
+    for (const std::uint64_t blocks : {700'001, 700'001, 1'000'003, 1'400'000}) {
+        sim::Device drive = sim::Hdd(blocks);
+        sim::AddDrives(built, 3, drive);
+        drive.physical_block_exponent = 3;
+        sim::AddDrives(built, 1, drive);
+    }
+    const Numbers spare = sim::AddDrives(built, 1, sim::Hdd(1'400'000));
+    sim::AddLogicalDrive(built, Raid::k1, {0, 1}, 81'600).spares = spare;
+    sim::AddLogicalDrive(built, Raid::k1, {8, 9}, 163'200).spares = spare;
+    return built;
+}
+
+/// A boot sector that tells the logical drives apart, and that a deletion would spoil.
+sim::Sectors DataOf(const sim::LogicalDrive& volume)
+{
+    sim::Bytes sector(volume.id.begin(), volume.id.end());
+    sector.resize(510);
+    sector.insert(sector.end(), {0x55, 0xAA});
+    return {{0, sector}};
+}
+
+class RandomChanges : public RoundTripTest {
+protected:
+    struct Change {
+        const char* name;
+        unsigned weight;
+        bool (RandomChanges::*stage)();
+    };
+
+    /// Stages a few changes and commits them. Adds those that reached the controller to `committed`.
+    void Round()
+    {
+        controller.Edit([](sim::Controller& state) {
+            for (auto& [number, volume] : state.logical_drives) volume.sectors = DataOf(volume);
+        });
+        const Volumes before = controller.LogicalDrives();
+        ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+        story_ = Describe();
+        const std::vector<std::string> staged = StageSome(1 + Below(8));
+        SCOPED_TRACE(story_);
+        if (SA_CanCommitEditableConfiguration(cda) != SA_CAN_COMMIT::kAllowed)
+            return SA_DestroyEditableConfiguration(cda);
+
+        const std::map<std::uint16_t, sim::Layout> wanted = StagedLayouts();
+        const auto deleted = FindEditableConfiguration(cda)->DeletedLogicalDrives();
+        const Numbers doomed(deleted.begin(), deleted.end());
+        const bool disturbed = Below(4) == 0;
+        if (disturbed) Disturb();
+        const SA_COMMIT_ERRORS errors = Commit();
+        controller.Heal();
+        controller.ClearLog();
+
+        ExpectNoObjection();
+        ExpectDataKept(before, doomed);
+        ExpectNoSpareHoldsData();
+        EXPECT_TRUE(disturbed || errors == 0) << std::hex << errors;
+        if (errors != 0) return Recover(before);
+        ExpectLayouts(wanted);
+        for (const std::string& name : staged) ++committed[name];
+        if (Below(8) != 0) FinishTransformations();
+    }
+
+    static constexpr std::size_t kKinds = 12;
+    std::map<std::string, unsigned> committed;
+
+private:
+    std::vector<std::string> StageSome(std::size_t count)
+    {
+        using Self = RandomChanges;
+        static constexpr Change kChanges[kKinds] = {
+            {"create array", 2, &Self::CreateArray},
+            {"delete array", 1, &Self::DeleteArray},
+            {"add drives", 3, &Self::GrowArray},
+            {"remove drives", 6, &Self::ShrinkArray},
+            {"swap drive", 2, &Self::SwapDrive},
+            {"create", 6, &Self::Create},
+            {"delete", 3, &Self::Delete},
+            {"move", 12, &Self::Move},
+            {"expand", 4, &Self::Expand},
+            {"change level", 8, &Self::ChangeLevel},
+            {"change strip", 2, &Self::ChangeStrip},
+            {"spare activation", 2, &Self::SwitchSpareActivation},
+        };
+        std::vector<const Change*> lots;
+        for (const Change& change : kChanges) lots.insert(lots.end(), change.weight, &change);
+
+        std::vector<std::string> staged;
+        for (std::size_t tries = 8 * count; tries > 0 && staged.size() < count; --tries) {
+            const Change& change = *lots[Below(lots.size())];
+            if (!(this->*change.stage)()) continue;
+            staged.emplace_back(change.name);
+            story_ += staged.back() + " ->" + Describe();
+        }
+        return staged;
+    }
+
+    // The engine's output is the same everywhere; that of the standard distributions is not.
+    std::uint64_t Below(std::uint64_t end) { return random_() % end; }
+    std::uint16_t OneOf(const Numbers& numbers)
+    {
+        return numbers.empty() ? kInvalidNumber : numbers[Below(numbers.size())];
+    }
+    std::uint16_t AnyArray() { return OneOf(All(SA_EnumerateEditableArrays)); }
+    std::uint16_t AnyLogicalDrive() { return OneOf(All(SA_EnumerateEditableLogicalDrives)); }
+    std::uint32_t AnyStrip() { return 32U << Below(7); }
+
+    Numbers SomeOf(Numbers numbers, std::size_t most)
+    {
+        for (const std::size_t count = 1 + Below(most); numbers.size() > count;) std::erase(numbers, OneOf(numbers));
+        return numbers;
+    }
+
+    Numbers UnassignedDrives() const
+    {
+        Numbers drives;
+        for (std::uint16_t number = 0; const EDITABLE_PHYSICAL_DRIVE* drive = FindEditablePhysicalDrive(cda, number);
+             ++number) {
+            if (drive->usage == SA_PHYSICAL_DRIVE_USAGE::kUnassigned) drives.push_back(number);
+        }
+        return drives;
+    }
+
+    /// Often the very largest, where the rounding decides whether it fits.
+    bool SetAnySize(std::uint16_t ld, SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE limit)
+    {
+        std::uint64_t least = 0, most = 0;
+        SA_GetEditableLogicalDriveSize(cda, ld, SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE::kCurrentBlocks, &least);
+        SA_GetEditableLogicalDriveSize(cda, ld, limit, &most);
+        return Resize(ld, Below(8) == 0 ? most : least + Below(most / 8 + 1));
+    }
+
+    bool SetAnyLevel(std::uint16_t ld)
+    {
+        const auto level = static_cast<Level>(1 + Below(9));
+        const bool grouped = level == Level::kRaid50 || level == Level::kRaid60;
+        return SA_SetEditableLogicalDriveRAIDLevel(cda, ld, level, grouped ? 2 : 0, false);
+    }
+
+    bool CreateOn(std::uint16_t array)
+    {
+        const std::uint16_t ld = SA_CreateEditableLogicalDrive(cda);
+        if (ld == kInvalidLDNumber) return false;
+        if (SA_SetEditableLogicalDriveArray(cda, ld, array)) {
+            for (int tries = 0; tries < 20 && !SetAnyLevel(ld);) ++tries;
+            SA_SetEditableLogicalDriveStripSize(cda, ld, AnyStrip());
+            SetAnySize(ld, SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE::kMaxBlocks);
+        }
+        if (SA_LockEditableLogicalDrive(cda, ld)) return true;
+        EXPECT_TRUE(SA_DeleteEditableLogicalDrive(cda, ld));
+        return false;
+    }
+
+    /// Some stay empty, for a logical drive to be moved to.
+    bool CreateArray()
+    {
+        const std::uint16_t array = SA_CreateEditableArray(cda);
+        if (array == kInvalidArrayNumber || !AddDrives(array, SomeOf(UnassignedDrives(), Below(4) == 0 ? 8 : 3)))
+            return false;
+        return Below(3) == 0 || CreateOn(array);
+    }
+
+    bool DeleteArray() { return SA_DeleteEditableArray(cda, AnyArray()); }
+    bool GrowArray() { return AddDrives(AnyArray(), SomeOf(UnassignedDrives(), 2)); }
+
+    bool ShrinkArray()
+    {
+        const std::uint16_t array = AnyArray();
+        return RemoveDrives(array, SomeOf(All(SA_EnumerateEditableArrayDataDrives, array), 2));
+    }
+
+    bool SwapDrive()
+    {
+        const std::uint16_t array = AnyArray();
+        const std::uint16_t leaving = OneOf(All(SA_EnumerateEditableArrayDataDrives, array));
+        return SA_SwapEditableArrayDataDrive(cda, array, leaving, OneOf(UnassignedDrives()));
+    }
+
+    bool Create() { return CreateOn(AnyArray()); }
+    bool Delete() { return SA_DeleteEditableLogicalDrive(cda, AnyLogicalDrive()); }
+    bool Expand() { return SetAnySize(AnyLogicalDrive(), SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE::kMaxExtendedBlocks); }
+    bool ChangeLevel() { return SetAnyLevel(AnyLogicalDrive()); }
+
+    bool Move()
+    {
+        const std::uint16_t ld = AnyLogicalDrive();
+        Numbers targets = All(SA_EnumerateEditableArrays);
+        std::erase_if(targets, [&](std::uint16_t array) {
+            return SA_CanSetEditableLogicalDriveArray(cda, ld, array) != SA_CAN_SET_ARRAY::kAllowed;
+        });
+        return SA_SetEditableLogicalDriveArray(cda, ld, OneOf(targets));
+    }
+
+    bool ChangeStrip()
+    {
+        const std::uint16_t ld = AnyLogicalDrive();
+        return SA_SetEditableLogicalDriveStripSize(cda, ld, AnyStrip());
+    }
+
+    bool SwitchSpareActivation()
+    {
+        return SA_ChangeEditableControllerSAM(cda, static_cast<SA_SPARE_ACTIVATION_MODE>(Below(2)));
+    }
+
+    void Disturb()
+    {
+        constexpr Bmic kCommands[] = {Bmic::kSetConfiguration, Bmic::kChangeConfiguration};
+        const Bmic command = kCommands[Below(2)];
+        const auto skip = static_cast<unsigned>(Below(3));
+        controller.Fail(command, {.skip = skip, .times = 1});
+        controller.Fail(Bmic::kClearConfiguration);
+    }
+
+    /// A half-done commit can leave a drive in two arrays, which only the user can put right.
+    void Recover(const Volumes& before) const
+    {
+        controller.Edit([&](sim::Controller& state) { state.logical_drives = before; });
+        FinishTransformations();
+    }
+
+    std::map<std::uint16_t, sim::Layout> StagedLayouts()
+    {
+        std::map<std::uint16_t, sim::Layout> layouts;
+        for (const EDITABLE_LOGICAL_DRIVE& drive : EditableLogicalDrives(cda)) {
+            constexpr Raid kByLevel[] = {Raid::k0,           Raid::k1, Raid::k1, Raid::k5,
+                                         Raid::k5,           Raid::k6, Raid::k6, Raid::kTripleMirror,
+                                         Raid::kTripleMirror};
+            sim::Layout& layout = layouts[drive.ld_number];
+            layout = {.raid = kByLevel[ToUnderlying(drive.RAID_level) - 1],
+                      .parity_groups = drive.num_parity_groups,
+                      .drives = All(SA_EnumerateEditableArrayDataDrives, drive.editable_array_number),
+                      .offset = drive.physical_drive_offset_block,
+                      .blocks = drive.drive_size_blocks,
+                      .strip_blocks = static_cast<std::uint16_t>(drive.strip_size_blocks)};
+            std::ranges::sort(layout.drives);
+            EXPECT_EQ(drive.physical_drive_blocks_per_drive, layout.BlocksPerDrive()) << "ld " << drive.ld_number;
+        }
+        return layouts;
+    }
+
+    void ExpectLayouts(const std::map<std::uint16_t, sim::Layout>& wanted) const
+    {
+        const Volumes volumes = controller.LogicalDrives();
+        EXPECT_EQ(volumes.size(), wanted.size());
+        for (const auto& [number, volume] : volumes) {
+            EXPECT_TRUE(wanted.contains(number) && wanted.at(number) == volume)
+                << "ld " << number << " is not as staged";
+        }
+    }
+
+    /// A rebuild onto such a spare would overwrite the data.
+    void ExpectNoSpareHoldsData() const
+    {
+        const Volumes volumes = controller.LogicalDrives();
+        for (const auto& [number, volume] : volumes) {
+            for (const auto& [other_number, other] : volumes) {
+                EXPECT_EQ(std::ranges::find_first_of(volume.drives, other.spares), volume.drives.end())
+                    << "a drive of ld " << number << " is a spare of ld " << other_number;
+            }
+        }
+    }
+
+    void ExpectDataKept(const Volumes& before, const Numbers& doomed) const
+    {
+        const Volumes after = controller.LogicalDrives();
+        for (const auto& [number, volume] : before) {
+            if (std::ranges::count(doomed, number) != 0) continue;
+            EXPECT_TRUE(after.contains(number) && after.at(number).sectors == volume.sectors)
+                << "ld " << number << " lost its data";
+        }
+    }
+
+    /// One line for the report of a failure: each array's drives, then number@start-end of its logical drives.
+    std::string Describe() const
+    {
+        std::ostringstream text;
+        for (const EDITABLE_ARRAY& array : EditableArrays(cda)) {
+            text << " [";
+            for (const std::uint16_t drive : array.DataDrives()) text << drive << ' ';
+            text << '|';
+            for (const std::uint16_t number : array.LogicalDrives()) {
+                const EDITABLE_LOGICAL_DRIVE& drive = *FindEditableLogicalDrive(cda, number);
+                text << ' ' << (drive.IsNew() ? "new " : "") << number << '@' << drive.physical_drive_offset_block
+                     << '-' << drive.EndBlock();
+            }
+            text << ']';
+        }
+        return text.str() + '\n';
+    }
+
+    std::mt19937_64 random_{20'260'101U + static_cast<unsigned>(testing::GTEST_FLAG(random_seed))};
+    std::string story_;
+};
+INSTANTIATE_TEST_SUITE_P(, RandomChanges, kBothKinds, KindName);
+
+// --gtest_random_seed=N tries another sequence.
+TEST_P(RandomChanges, NeverCostData)
+{
+    constexpr int kMachines = 20;
+    constexpr int kRounds = 25;
+    for (int machine = 0; machine < kMachines; ++machine) {
+        Open(Mixture(WithDrives(0)));
+        for (int round = 0; round < kRounds && !HasFailure(); ++round) Round();
+    }
+    if (HasFailure()) return;
+    EXPECT_EQ(committed.size(), kKinds);
+    for (const auto& [name, count] : committed) {
+        RecordProperty(name, static_cast<int>(count));
+        EXPECT_GE(count, 25U) << name;
+    }
+}
+
+}  // namespace
