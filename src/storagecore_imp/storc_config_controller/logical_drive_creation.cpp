@@ -79,7 +79,7 @@ void LogCreation(const EDITABLE_LOGICAL_DRIVE& drive)
         static_cast<unsigned long long>(drive.drive_size_blocks), ToUnderlying(drive.logical_drive_accelerator));
 }
 
-/// A controller keeps the predictive spare activation, which spares on RAID 0 need, only once it has a logical drive.
+/// Spares on RAID 0 need predictive activation, which a controller without a logical drive may not have taken yet.
 bool CreateWithoutSpares(PCDA cda, EDITABLE_LOGICAL_DRIVE& drive, const EDITABLE_ARRAY& array)
 {
     const std::uint16_t number = drive.ld_number;
