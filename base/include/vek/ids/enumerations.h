@@ -47,6 +47,11 @@ enum _OPERATION_ID : std::int32_t {
 #include "vek/ids/operations.def"
 };
 
+/// The question that the host puts to its user before an operation.
+enum _CONFIRMATION_ID : std::int32_t {
+#include "vek/ids/confirmations.def"
+};
+
 }  // namespace PI
 
 #undef VEK_ENUMERATOR

@@ -15,6 +15,12 @@ struct _SA_RAID_GROUP_INFO {
     SA_RAID_LEVEL raid_level;
 };
 
+/// The parts of SA_CreateLogicalDriveRaidGroupEnumerator's result.
+namespace raid_group_counts {
+constexpr std::uint8_t Mirror(std::uint32_t counts) { return counts & 0xFF; }
+constexpr std::uint8_t Parity(std::uint32_t counts) { return counts >> 8 & 0xFF; }
+}  // namespace raid_group_counts
+
 SC_BEGIN_INTERFACE
 
 /// Gives the number of mirror groups (RAID 1+0, striped triple mirror), or the number of parity groups (RAID 50, 60)

@@ -7,6 +7,7 @@ namespace ESXI_Vaduderez {
 /// An enclosure, known by its expander: m_Number is the expander's device number.
 class CVizirAzidodaZeviEnclosure : public Device {
 public:
+    /// ERR_INVALID_PROPERTY, with only WWID and location text read, when that text names no port.
     PI::_ERROR_CODE Scan();
 
     std::int32_t m_PortNumber = PI::kNotAssigned;  ///< From m_LocationText; matched with the ports' connector indexes.

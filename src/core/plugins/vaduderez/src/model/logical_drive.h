@@ -22,6 +22,7 @@ public:
     CVizirAzidodaZeviLogicalDrive() { m_Number = 0; }
 
     PI::_ERROR_CODE Scan();
+    PI::_ICON_ID GetStatusIcon(const std::vector<CLocateDevice>& located) const;
 
     // Set by the topology scan
     std::string m_Location;
@@ -33,7 +34,7 @@ public:
 
     // Identity and layout
     std::string m_Label;
-    std::uint16_t m_NumberInArray = 0;
+    std::uint16_t m_NumberInArray = 0;  ///< Its place on the array, from 0.
     std::uint16_t m_SplitMirrorNumber = 0;
     std::uint8_t m_BootPriority = 0;
     SA_RAID_LEVEL m_RAIDLevelCode{};
@@ -43,8 +44,8 @@ public:
     std::uint64_t m_SizeMB = 0;
     std::uint64_t m_StripSizeBlocks = 0;
     PI::_PROPERTY_VALUE m_StripSize = kNoValue;
-    std::array<std::uint64_t, 3> m_Geometry{};  ///< Cylinders, heads, sectors per track.
-    std::array<std::uint32_t, 2> m_RAIDGroups{};
+    std::array<std::uint64_t, 3> m_Geometry{};    ///< Cylinders, heads, sectors per track.
+    std::array<std::uint32_t, 2> m_RAIDGroups{};  ///< How many mirror groups, and how many parity groups.
 
     // Acceleration
     SA_ACCELERATOR m_Accelerator{};
@@ -52,7 +53,7 @@ public:
     std::uint32_t m_LUCacheNumber = 0;
     std::array<std::uint32_t, 4> m_LUCacheInfo{};  ///< Algorithm, actual and requested write policy, line size.
     _SA_LU_CACHE_STATISTICS m_LUCacheStats{};
-    std::array<std::uint32_t, 6> m_LUCacheStatus{};
+    std::array<std::uint32_t, 2> m_LUCacheStatus{};  ///< Code and state.
 
     // Condition
     std::uint32_t m_StatusInfo = 0;  ///< See ld_status.

@@ -20,6 +20,15 @@ public:
     CVizirAzidodaZeviPhysicalDrive() { m_Number = 0; }
 
     PI::_ERROR_CODE Scan();
+    /// Works out the remaining life from m_PowerOnHours and m_Utilization. `now` is in milliseconds since the epoch.
+    void EstimateLifetime(std::uint64_t now);
+
+    /// Whether it stands by as a spare. One that has taken over does not.
+    bool IsSpare() const
+    {
+        return m_Status == PI::VAL_DEDICATED_HOTSPARE || m_Status == PI::VAL_DEDICATED_HOTSPARE_SMART ||
+               m_Status == PI::VAL_AUTO_REPLACE_HOTSPARE || m_Status == PI::VAL_AUTO_REPLACE_HOTSPARE_SMART;
+    }
 
     // Set by the topology scan
     PI::_PROPERTY_VALUE m_Configurability = PI::VAL_CAN_BE_CONFIGURED;

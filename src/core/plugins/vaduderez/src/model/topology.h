@@ -50,7 +50,7 @@ void forEachObject(Visit&& visit, AnyTopology& topology)
 
 /// The first object of the list that `matches`, or null.
 template <class List, class Predicate>
-auto FindIf(List& list, Predicate&& matches) -> decltype(&list.front())
+auto FindIf(List& list, Predicate&& matches) -> decltype(&list[0])
 {
     for (auto& object : list) {
         if (matches(object)) return &object;

@@ -344,4 +344,13 @@ _ERROR_CODE CVizirAzidodaZeviAdapter::Scan()
     return ERR_SUCCESS;
 }
 
+Adapter::DriveWriteCache CVizirAzidodaZeviAdapter::getDriveWriteCache(SA_DRIVE_WRITE_CACHE_USAGE usage) const
+{
+    constexpr std::uint8_t kFirstDriveType = 0;
+    const SA_DRIVE_WRITE_CACHE_POLICY policy = SA_GetControllerDriveWriteCachePolicy(m_CDA, kFirstDriveType, usage);
+    if (const auto value = driveWriteCacheMap.FindKey(policy)) return {policy, *value};
+    VEKTrace(VEK::kTraceProperty, "Value not found: %d") << unsigned{ToUnderlying(policy)};
+    return {policy, VAL_INVALID};
+}
+
 }  // namespace ESXI_Vaduderez

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storagecore/types.h"
+#include "storagecore/physical_drive.h"
 
 namespace ESXI_Vaduderez {
 
@@ -17,6 +17,14 @@ std::string ReadText(Getter&& getter, Arguments... arguments)
     std::array<char, Size + 1> buffer{};
     getter(arguments..., buffer.data(), Size);
     return buffer.data();
+}
+
+/// The WWID that `getter` gives for a device, in hexadecimal.
+template <class Getter>
+std::string ReadWWID(Getter&& getter, PCDA cda, std::uint16_t device)
+{
+    return ReadText<kWWIDTextBufferLength>(
+        [&](char* buffer, std::size_t size) { getter(cda, device, buffer, size, /*as_text=*/true); });
 }
 
 /// All the numbers that `next(arguments..., previous)` enumerates.

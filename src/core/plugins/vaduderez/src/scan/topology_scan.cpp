@@ -193,10 +193,7 @@ private:
     /// Notes the arrays that a spare guards, or the one that any other drive belongs to. Gives the latter.
     const Array* JoinArrays(PhysicalDrive& drive)
     {
-        if (!IsAnyOf(drive.m_Status, {VAL_DEDICATED_HOTSPARE, VAL_DEDICATED_HOTSPARE_SMART, VAL_AUTO_REPLACE_HOTSPARE,
-                                      VAL_AUTO_REPLACE_HOTSPARE_SMART})) {
-            return JoinArray(drive, SA_GetPhysicalDriveArray(m_CDA, drive.Number()));
-        }
+        if (!drive.IsSpare()) return JoinArray(drive, SA_GetPhysicalDriveArray(m_CDA, drive.Number()));
         for (const Array& array : m_Found.m_Arrays) {
             if (std::ranges::count(Enumerate(SA_EnumerateArraySpareDrives, m_CDA, array.Number()), drive.Number())) {
                 drive.m_SpareOfArrays.push_back(array.Number());

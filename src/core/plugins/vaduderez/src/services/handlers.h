@@ -45,7 +45,9 @@ OperationListing<CVizirAzidodaZeviBBU> GetBBUOperations;
 OperationHandler<CVizirAzidodaZeviBBU> CheckBBUOperation, ExecuteBBUOperation;
 
 PropertyListing<CVizirAzidodaZeviPort> GetPortProperties;
+PropertySetter<CVizirAzidodaZeviPort> SetPortProperty;
 OperationListing<CVizirAzidodaZeviPort> GetPortOperations;
+OperationHandler<CVizirAzidodaZeviPort> CheckPortOperation, ExecutePortOperation;
 
 PropertyListing<CVizirAzidodaZeviEnclosure> GetEnclosureProperties;
 PropertySetter<CVizirAzidodaZeviEnclosure> SetEnclosureProperty;
@@ -98,7 +100,7 @@ constexpr Handlers<CVizirAzidodaZeviBBU> HandlersOf(const CVizirAzidodaZeviBBU&)
 
 constexpr Handlers<CVizirAzidodaZeviPort> HandlersOf(const CVizirAzidodaZeviPort&)
 {
-    return {GetPortProperties, GetPortOperations};
+    return {GetPortProperties, GetPortOperations, SetPortProperty, CheckPortOperation, ExecutePortOperation};
 }
 
 constexpr Handlers<CVizirAzidodaZeviEnclosure> HandlersOf(const CVizirAzidodaZeviEnclosure&)

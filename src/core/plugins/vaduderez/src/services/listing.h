@@ -22,6 +22,7 @@ struct Presentation {
 inline constexpr Presentation kInternal{.display = 0};  ///< For keys and documents.
 inline constexpr Presentation kSettable{.settable = true};
 inline constexpr Presentation kMegabytes{.unit = PI::UNITS_MEGABYTE};
+constexpr Presentation Changing(PI::_UNITS unit = PI::UNITS_UNDEFINED) { return {.unit = unit, .changing = true}; }
 
 template <class Object>
 struct PropertyRow {
