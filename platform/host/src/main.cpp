@@ -68,7 +68,7 @@ int Main(int argc, char** argv)
     app.add_flag(std::string("--trace{") + kTraceFolder + "}", options.trace_folder)
         ->option_text("[=FOLDER]")
         ->description(std::string("Write trace files, by default to ") + kTraceFolder);
-    app.prefix_command().formatter(std::make_shared<Usage>());
+    app.prefix_command()->formatter(std::make_shared<Usage>());
     app.footer(CommandHelp() + kNotes);
     CLI11_PARSE(app, argc, argv);
 
