@@ -33,13 +33,13 @@ SA_EXPAND_PRIORITY ExpandPriorityOf(std::uint8_t percent)
 }
 
 /// 0 switches the scan off and 100 has it run all the time. From 2 to 99 the idle delay falls from 296 to 2.
-std::uint16_t SurfaceScanPriorityOf(std::uint8_t percent)
+SA_SSA_PRIORITY SurfaceScanPriorityOf(std::uint8_t percent)
 {
     constexpr int kIntercept = 14849, kSlope = 149, kDivisor = 49;
     constexpr std::uint16_t kOff = 0, kContinuous = 1;
     if (percent == 0) return kOff;
     if (percent == kMaxPercent) return kContinuous;
-    return static_cast<std::uint16_t>((kIntercept - kSlope * percent) / kDivisor);
+    return static_cast<SA_SSA_PRIORITY>((kIntercept - kSlope * percent) / kDivisor);
 }
 
 bool CanTransformAtAll(PCDA cda)
@@ -202,12 +202,12 @@ std::uint32_t SA_GetEditableControllerSSAPriority(PCDA cda)
     return staged ? staged->controller_surface_scan_priority : std::numeric_limits<std::uint32_t>::max();
 }
 
-SA_CAN_CHANGE_SETTING SA_CanChangeEditableControllerSSAPriority(PCDA cda, std::uint16_t priority)
+SA_CAN_CHANGE_SETTING SA_CanChangeEditableControllerSSAPriority(PCDA cda, SA_SSA_PRIORITY priority)
 {
     return CanChangeSetting(cda, &EditableState::controller_surface_scan_priority, priority, kMaxSurfaceScanPriority);
 }
 
-bool SA_ChangeEditableControllerSSAPriority(PCDA cda, std::uint16_t priority)
+bool SA_ChangeEditableControllerSSAPriority(PCDA cda, SA_SSA_PRIORITY priority)
 {
     return Stage(__func__, SA_CanChangeEditableControllerSSAPriority, cda,
                  &EditableState::controller_surface_scan_priority, priority, kWriteSurfaceScan);

@@ -7,6 +7,9 @@
 #include "storagecore/controller.h"
 #include "storagecore/controller_settings.h"
 
+/// The surface scan: 0 is off, 1 the highest priority, up to kMaxSurfaceScanPriority an idle delay.
+using SA_SSA_PRIORITY = std::uint16_t;
+
 /// For the settings that every controller has.
 enum class SA_CAN_CHANGE_SETTING : std::uint8_t {
     kAllowed = 1,
@@ -236,8 +239,8 @@ bool SA_ChangeEditableControllerSAM(PCDA cda, SA_SPARE_ACTIVATION_MODE mode);
 
 /// All ones without an editable configuration.
 std::uint32_t SA_GetEditableControllerSSAPriority(PCDA cda);
-SA_CAN_CHANGE_SETTING SA_CanChangeEditableControllerSSAPriority(PCDA cda, std::uint16_t priority);
-bool SA_ChangeEditableControllerSSAPriority(PCDA cda, std::uint16_t priority);
+SA_CAN_CHANGE_SETTING SA_CanChangeEditableControllerSSAPriority(PCDA cda, SA_SSA_PRIORITY priority);
+bool SA_ChangeEditableControllerSSAPriority(PCDA cda, SA_SSA_PRIORITY priority);
 
 std::uint8_t SA_GetEditableControllerSSARatePercent(PCDA cda);
 SA_CAN_CHANGE_SSA_PERCENT SA_CanChangeEditableControllerSSAPercent(PCDA cda, std::uint8_t percent);
