@@ -16,6 +16,9 @@ using ObjectID = std::uint64_t;
 /// In a member that holds a property value: none applies.
 inline constexpr PI::_PROPERTY_VALUE kNoValue = PI::VAL_NULL;
 
+/// The host counts in blocks of 512 bytes, whatever the drives have.
+inline constexpr std::uint64_t kBlocksPerMegabyte = 2048;
+
 /// Whole megabytes of 1024 * 1024 bytes, the unit in which the host sees sizes.
 constexpr std::uint64_t ToMegabytes(std::uint64_t bytes) { return bytes >> 20; }
 

@@ -93,6 +93,13 @@ inline constexpr auto controllerModeMap = MakeValueMap<PI::_PROPERTY_VALUE, SA_C
     {PI::VAL_HBA, SA_CONTROLLER_MODE::kHba},
 });
 
+/// The mode of a connector, in which the storage core also takes a new mode for the whole controller.
+inline constexpr auto connectorModeMap = MakeValueMap<SA_CONNECTOR_MODE, PI::_PROPERTY_VALUE>({
+    {SA_CONNECTOR_MODE::kRaid, PI::VAL_RAID},
+    {SA_CONNECTOR_MODE::kHba, PI::VAL_HBA},
+    {SA_CONNECTOR_MODE::kMixed, PI::VAL_MIXED},
+});
+
 constexpr PI::_PROPERTY_VALUE HealthValue(SA_HEALTH health)
 {
     switch (health) {

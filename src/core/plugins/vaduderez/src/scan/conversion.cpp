@@ -3,9 +3,6 @@
 namespace ESXI_Vaduderez {
 namespace {
 
-/// The records count in blocks of 512 bytes, whatever the drives use.
-constexpr std::uint64_t kBlocksPerMegabyte = 2048;
-
 template <class Drive>
 bool IsOnArray(const Drive& drive, std::int32_t adapter_index, std::uint16_t array_number)
 {

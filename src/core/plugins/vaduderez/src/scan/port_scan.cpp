@@ -1,23 +1,14 @@
 #include <bit>
 
 #include "model/port.h"
-#include "model/value_map.h"
+#include "model/value_maps.h"
 #include "storagecore/port.h"
 #include "text.h"
 #include "trace.h"
 
 namespace ESXI_Vaduderez {
-namespace {
 
 using namespace PI;
-
-constexpr auto kModes = MakeValueMap<SA_CONNECTOR_MODE, _PROPERTY_VALUE>({
-    {SA_CONNECTOR_MODE::kRaid, VAL_RAID},
-    {SA_CONNECTOR_MODE::kHba, VAL_HBA},
-    {SA_CONNECTOR_MODE::kMixed, VAL_MIXED},
-});
-
-}  // namespace
 
 _ERROR_CODE CVizirAzidodaZeviPort::Scan()
 {
@@ -34,8 +25,8 @@ _ERROR_CODE CVizirAzidodaZeviPort::Scan()
     m_RAIDModeAllowed = connector.raid_mode_allowed != 0;
     m_HBAModeAllowed = connector.hba_mode_allowed != 0;
     m_MixedModeAllowed = connector.mixed_mode_allowed != 0;
-    m_CurrentMode = kModes.Find(connector.current_mode).value_or(kNoValue);
-    m_PendingMode = kModes.Find(connector.pending_mode).value_or(kNoValue);
+    m_CurrentMode = connectorModeMap.Find(connector.current_mode).value_or(kNoValue);
+    m_PendingMode = connectorModeMap.Find(connector.pending_mode).value_or(kNoValue);
     TraceCall("LEAVE Scan() -> %d") << ERR_SUCCESS;
     return ERR_SUCCESS;
 }

@@ -13,6 +13,7 @@
 #include "scan/conversion.h"
 #include "scan/naming.h"
 #include "scan/reading.h"
+#include "services/adapter/new_logical_drive.h"
 #include "storagecore/array.h"
 #include "storagecore/logical_drive.h"
 #include "storagecore/physical_drive.h"
@@ -103,6 +104,7 @@ public:
         ScanEnclosures();
         ScanPhysicalDrives();
         ScanLogicalDrives();
+        MeasureUsedSizes();
         DescribeConfiguration();
         m_Adapter.m_Status = RollUpStatus(m_Adapter, m_Found);
         return result;
@@ -234,6 +236,29 @@ private:
                                "Logical drives state change event added for %s");
             Link(m_Adapter, drive);
         });
+    }
+
+    /// A drive counts as used but for the largest logical drive that its array still has room for, at the level of the
+    /// array's last one.
+    void MeasureUsedSizes()
+    {
+        std::unordered_map<std::uint16_t, _PROPERTY_VALUE> levels;
+        for (const LogicalDrive& drive : m_Found.m_LogicalDrives) levels[drive.m_ArrayNumber] = drive.m_RAIDLevel;
+
+        SizeGauge gauge(m_Adapter);
+        std::unordered_map<std::uint16_t, std::uint64_t> room_mb;
+        for (const Array& array : m_Found.m_Arrays) {
+            logical_drive_size_t size;
+            if (gauge.GetNewLogicalDriveMaxSize(size, {.array = array.Number()}, levels[array.Number()]) ==
+                ERR_SUCCESS) {
+                room_mb[array.Number()] = size.m_MaxSizeMB;
+            }
+        }
+        for (PhysicalDrive& drive : m_Found.m_PhysicalDrives) {
+            const auto room = room_mb.find(drive.m_ArrayNumber);
+            if (room == room_mb.end()) continue;
+            drive.m_UsedSizeMB = room->second <= drive.m_SizeMB ? drive.m_SizeMB - room->second : 1;
+        }
     }
 
     void DescribeConfiguration()

@@ -1,0 +1,152 @@
+#include "services/array/data_drives.h"
+
+#include <algorithm>
+
+#include "services/parameters.h"
+#include "services/transaction.h"
+#include "storagecore/editable_array.h"
+#include "text.h"
+#include "trace.h"
+
+namespace ESXI_Vaduderez {
+
+using namespace PI;
+
+namespace {
+
+using Array = CVizirAzidodaZeviArray;
+
+enum class Verdict { kAllowed, kNotSupported, kRefused };
+
+template <class Function>
+auto Call(Function function, const Array& array, std::span<const std::uint16_t> drives)
+{
+    return function(array.m_CDA, array.Number(), drives.data(), drives.size(), SA_PARITY_GROUP_MODE::kKeepCount);
+}
+
+Verdict CanStage(const Array& array, std::span<const std::uint16_t> drives, Resize resize)
+{
+    const auto verdict = []<class Reason>(Reason reason) {
+        if (reason == Reason::kAllowed) return Verdict::kAllowed;
+        return reason == Reason::kNotSupported ? Verdict::kNotSupported : Verdict::kRefused;
+    };
+    return resize == Resize::kAdd ? verdict(Call(SA_CanAddEditableArrayDataDrives, array, drives))
+                                  : verdict(Call(SA_CanRemoveEditableArrayDataDrives, array, drives));
+}
+
+bool Stage(const Array& array, std::span<const std::uint16_t> drives, Resize resize)
+{
+    if (Call(resize == Resize::kAdd ? SA_AddEditableArrayDataDrives : SA_RemoveEditableArrayDataDrives, array,
+             drives)) {
+        return true;
+    }
+    if (CanStage(array, drives, resize) == Verdict::kNotSupported) TraceData("Error: Array Expand not supported");
+    return false;
+}
+
+_ERROR_CODE ResizeArray(const Array& array, std::span<const std::uint64_t> numbers, Resize resize)
+{
+    const auto drives = ToDriveNumbers(numbers);
+    if (!drives) return ERR_GENERAL;
+    Transaction change(array.m_CDA);
+    if (!change || !Stage(array, *drives, resize)) return ERR_GENERAL;
+
+    SA_CAN_COMMIT reason{};
+    if (change.CommitEditableConfiguration(reason)) return ERR_SUCCESS;
+    if (reason == SA_CAN_COMMIT::kAllowed) TraceData("Error: Failed to commit changes");
+    return ERR_GENERAL;
+}
+
+/// The drives of the array's adapter that could each be added, or removed.
+DriveNumbers Candidates(const PluginState& state, const Array& array, Resize resize)
+{
+    const Transaction trial(array.m_CDA);
+    if (!trial) return {};
+
+    DriveNumbers candidates;
+    for (const auto& drive : state.m_PhysicalDrives) {
+        if (drive.m_AdapterIndex != array.m_AdapterIndex) continue;
+        const std::uint16_t number = drive.Number();
+        if (CanStage(array, {&number, 1}, resize) == Verdict::kAllowed) candidates.push_back(number);
+    }
+    // What the commit may object to does not depend on the drive, so one candidate stands for all.
+    const bool committable = !candidates.empty() && Stage(array, {candidates.data(), 1}, resize) &&
+                             trial.CanCommit() == SA_CAN_COMMIT::kAllowed;
+    return committable ? candidates : DriveNumbers{};
+}
+
+bool LiesOn(const CVizirAzidodaZeviLogicalDrive& drive, const Array& array)
+{
+    return drive.m_AdapterIndex == array.m_AdapterIndex && drive.m_ArrayNumber == array.Number();
+}
+
+/// How many drives the RAID levels on an array leave room for.
+struct Leeway {
+    std::size_t add = 0;
+    std::size_t remove = 0;
+};
+
+std::optional<Leeway> LeewayOf(const PluginState& state, const Array& array)
+{
+    const auto* adapter = state.FindAdapter(array.m_AdapterNumber);
+    if (!adapter) return std::nullopt;
+
+    const auto excess = [](std::size_t more, std::size_t less) { return more - std::min(more, less); };
+    Leeway leeway;
+    for (const auto& drive : state.m_LogicalDrives) {
+        if (!LiesOn(drive, array)) continue;
+        const auto level = adapter->m_RAIDLevels.find(drive.m_RAIDLevel);
+        if (level == adapter->m_RAIDLevels.end()) {
+            TraceAction("ExecuteArrayOperation OP_COLLECTION_FOR_ADD_REM_PD_ARRAY Error: RAID LEVEL %s not supported")
+                << PropertyValueToString(drive.m_RAIDLevel);
+            return std::nullopt;
+        }
+        leeway.add = std::max(leeway.add, excess(level->second.m_MaxDrives, array.m_DriveCounts.data));
+        leeway.remove = std::max(leeway.remove, excess(array.m_DriveCounts.data, level->second.m_MinDrives));
+    }
+    return leeway;
+}
+
+std::string CommaSeparated(const DriveNumbers& drives)
+{
+    std::string text;
+    for (const std::uint16_t drive : drives) text += (text.empty() ? "" : ",") + std::to_string(drive);
+    return text;
+}
+
+}  // namespace
+
+_ERROR_CODE AddDisksToArray(const Array& array, std::span<const std::uint64_t> drives)
+{
+    return ResizeArray(array, drives, Resize::kAdd);
+}
+
+_ERROR_CODE RemoveDisksFromArray(const Array& array, std::span<const std::uint64_t> drives)
+{
+    return ResizeArray(array, drives, Resize::kRemove);
+}
+
+_ERROR_CODE CheckResize(const PluginState& state, const Array& array, Resize resize)
+{
+    const bool expanding = std::ranges::any_of(state.m_LogicalDrives, [&](const auto& drive) {
+        return LiesOn(drive, array) && drive.m_AdditionalStatus == VAL_EXPANDING;
+    });
+    if (expanding) return ERR_LOGICALDRIVE_BUSY;
+    return Candidates(state, array, resize).empty() ? ERR_GENERAL : ERR_SUCCESS;
+}
+
+_ERROR_CODE CollectResizeCandidates(const PluginState& state, const Array& array, COperation& operation)
+{
+    operation.m_Properties.clear();
+    const auto leeway = LeewayOf(state, array);
+    if (!leeway) return ERR_GENERAL;
+
+    const DriveNumbers to_add = Candidates(state, array, Resize::kAdd);
+    const DriveNumbers to_remove = Candidates(state, array, Resize::kRemove);
+    operation.m_Properties.emplace_back().SetValue(Format(
+        R"({"max_to_add":%d,"max_to_remove":%d,"to_add":[%s],"to_remove":[%s]})", std::min(to_add.size(), leeway->add),
+        std::min(to_remove.size(), leeway->remove), CommaSeparated(to_add), CommaSeparated(to_remove)));
+    return ERR_SUCCESS;
+}
+
+}  // namespace ESXI_Vaduderez

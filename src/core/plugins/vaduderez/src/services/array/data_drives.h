@@ -1,0 +1,22 @@
+// Growing and shrinking an array. Drives go by the storage core's numbers.
+#pragma once
+
+#include <span>
+
+#include "plugin_state.h"
+
+namespace ESXI_Vaduderez {
+
+enum class Resize { kAdd, kRemove };
+
+PI::_ERROR_CODE AddDisksToArray(const CVizirAzidodaZeviArray& array, std::span<const std::uint64_t> drives);
+PI::_ERROR_CODE RemoveDisksFromArray(const CVizirAzidodaZeviArray& array, std::span<const std::uint64_t> drives);
+
+/// Success when some one drive could be added, or removed.
+PI::_ERROR_CODE CheckResize(const PluginState& state, const CVizirAzidodaZeviArray& array, Resize resize);
+
+/// Replaces the operation's properties with a JSON text: the drives that could each be added or removed, and how many.
+PI::_ERROR_CODE CollectResizeCandidates(const PluginState& state, const CVizirAzidodaZeviArray& array,
+                                        PI::COperation& operation);
+
+}  // namespace ESXI_Vaduderez
