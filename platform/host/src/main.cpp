@@ -29,6 +29,9 @@ struct Usage : CLI::Formatter {
     {
         return "Usage: " + name + " [--plugin PATH] [--trace[=FOLDER]] [COMMAND ...]\n";
     }
+
+    /// Without the default value, which CLI11 would put in braces.
+    std::string make_option_name(const CLI::Option* option, bool) const override { return option->get_name(); }
 };
 
 struct Options {
