@@ -1,5 +1,5 @@
-#include <chrono>
-#include <thread>
+#include <cerrno>
+#include <ctime>
 
 #include "syscore/debug.h"
 #include "syscore/memory.h"
@@ -35,4 +35,13 @@ std::uint32_t _SC_ThreadJoin(SysCoreThreadHandle* handle)
 
 pthread_t SC_GetCurrentThreadID() { return pthread_self(); }
 
-void SC_Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void SC_Sleep(std::uint32_t milliseconds)
+{
+    constexpr long kMillisecondsPerSecond = 1000;
+    constexpr long kNanosecondsPerMillisecond = 1'000'000;
+    // Unlike sleep_for, this gives up the processor for 0 too: a loop that pauses between two turns of a lock must let
+    // those in who wait for it.
+    timespec left{.tv_sec = milliseconds / kMillisecondsPerSecond,
+                  .tv_nsec = milliseconds % kMillisecondsPerSecond * kNanosecondsPerMillisecond};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) continue;
+}
