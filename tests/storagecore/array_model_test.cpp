@@ -150,6 +150,12 @@ TEST_F(ModernArrayModel, LuCacheFormsAnArrayOfItsOwnKindAndSharesItsSense)
     EXPECT_EQ(controller.Commands()[0].index, 1U);
 }
 
+void EncryptBoth(sim::Controller& controller)
+{
+    controller.settings.identify.bytes[282] = 1;
+    for (auto& [number, drive] : controller.logical_drives) drive.encryption_flags = 1;
+}
+
 TEST_F(ModernArrayModel, BackupIsAnOrphanOnceItCouldNotRejoinItsPrimary)
 {
     struct Case {
@@ -174,6 +180,9 @@ TEST_F(ModernArrayModel, BackupIsAnOrphanOnceItCouldNotRejoinItsPrimary)
         {"drive added", [](C& c) { sim::AddLogicalDrive(c, Raid::k0, {0}, kBlocks); }, kData, kSplitMirrorOrphan},
         {"primary encrypted",
          [](C& c) { c.settings.identify.bytes[282] = 1, c.logical_drives[0].encryption_flags = 1; }, kData,
+         kSplitMirrorOrphan},
+        {"both encrypted", EncryptBoth, kSplitMirrorPrimary, kSplitMirrorBackup},
+        {"one with volatile keys", [](C& c) { EncryptBoth(c), c.logical_drives[0].volatile_key_flags = 1; }, kData,
          kSplitMirrorOrphan},
     };
     AddSplitMirror();

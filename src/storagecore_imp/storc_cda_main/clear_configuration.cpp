@@ -1,4 +1,4 @@
-// Clearing a configuration, and the cache settings that go back to safe ones with it.
+// Clearing a configuration, and the cache settings that are reset with it.
 #include "storagecore/update_buffers.h"
 #include "storc_cda_main/internal.h"
 #include "storc_common/defaults.h"
@@ -10,7 +10,6 @@ using Cache = wire::CACHE_CONFIG_STATUS;
 namespace {
 
 constexpr unsigned kWhole = 100;
-constexpr unsigned kReadPercentStep = 5;
 
 /// The sizes share one unit, so the shift that turns them into bytes drops out of every share.
 void LimitWriteCache(Cache& cache, std::uint8_t max_write_percent)
@@ -19,9 +18,7 @@ void LimitWriteCache(Cache& cache, std::uint8_t max_write_percent)
     if (max_write_percent == kUnknownPercent || total == 0) return;
     if (cache.get(Cache::write_size) * kWhole / total <= max_write_percent) return;
 
-    const unsigned read_percent =
-        (kWhole - max_write_percent + kReadPercentStep - 1) / kReadPercentStep * kReadPercentStep;
-    const unsigned read_size = total * read_percent / kWhole;
+    const unsigned read_size = total * RoundUpToPercentStep(kWhole - max_write_percent) / kWhole;
     cache.set(Cache::read_size, static_cast<std::uint16_t>(read_size));
     cache.set(Cache::write_size, static_cast<std::uint16_t>(total - read_size));
 }

@@ -6,13 +6,12 @@
 #include "storc_common/text_result.h"
 #include "syscore/debug.h"
 #include "syscore/descriptor_list.h"
+#include "wire/scsi.h"
 
 namespace {
 
 constexpr char kBinaryId = 'B';
 constexpr char kTextId = 'S';
-
-constexpr std::uint8_t kSerialNumberPage = 0x80;
 
 struct SerialNumberPage : wire::Record<44> {
     static constexpr wire::Text<4, 40> serial_number{};
@@ -30,7 +29,9 @@ struct DriveNames {
 DriveNames NamesOf(PCDA cda, std::uint16_t number)
 {
     DriveNames names;
-    if (!SA_PhysicalDriveVPDPage(cda, number, kSerialNumberPage, names.vpd.data(), names.vpd.size())) names.vpd.clear();
+    if (!SA_PhysicalDriveVPDPage(cda, number, wire::kUnitSerialNumberPage, names.vpd.data(), names.vpd.size())) {
+        names.vpd.clear();
+    }
     SA_GetPhysicalDriveModel(cda, number, names.model, sizeof names.model);
     SA_GetPhysicalDriveSerialNumber(cda, number, names.serial_number, sizeof names.serial_number);
     if ((SA_GetPhysicalDriveBasicInfo(cda, number) & pd_info::kMultiLun) != 0) {

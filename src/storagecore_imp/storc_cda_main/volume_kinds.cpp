@@ -1,4 +1,5 @@
 // The array model's view of what each logical drive and array is for: data, LU cache or one half of a split mirror.
+#include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
 #include "storc_cda_main/internal.h"
 
@@ -60,16 +61,18 @@ bool LayoutsMatch(CDA& cda, const LogicalDriveRecord& a, const LogicalDriveRecor
            same(Config::strip_size_blocks) && same(Config::sectors_per_track);
 }
 
-/// Reads the replies themselves, since the getters of the encryption state need the array model.
-bool EncryptionMatches(CDA& cda, const Status& a, const Status& b)
+bool EncryptionMatches(CDA& cda, std::uint16_t a, std::uint16_t b)
 {
+    using namespace ld_encryption;
     if (!SA_ControllerSupportsEncryption(&cda) ||
         !cda.identify_controller_buffer.get(wire::IDENTIFY_CONTROLLER::encryption_enabled)) {
         return true;
     }
-    const auto same = [&](auto field) { return a.get(field) == b.get(field); };
-    return same(Status::encrypted) &&
-           (!a.get(Status::encrypted) || (same(Status::encryption_state) && same(Status::volatile_keys)));
+    const auto state_of = [&](std::uint16_t number) -> std::uint32_t {
+        const std::uint32_t info = _SA_GetLogicalDriveEncryptionInfo(&cda, number);
+        return (info & kEncrypted) != 0 ? info & (kEncrypted | kForeignKey | kBusyMask | kVolatileKeys) : 0;
+    };
+    return state_of(a) == state_of(b);
 }
 
 /// The sibling, provided that the two could be joined into one mirror again.
@@ -84,7 +87,7 @@ const LogicalDriveRecord* MatchingSibling(CDA& cda, std::uint16_t ld_number)
     const bool matches = SA_RequestSenseLogicalDriveStatusBuffer(&cda, sibling_number) &&
                          LayoutsMatch(cda, drive, sibling) &&
                          UsesControllerCache(cda, ld_number) == UsesControllerCache(cda, sibling_number) &&
-                         EncryptionMatches(cda, drive.status.reply, sibling.status.reply);
+                         EncryptionMatches(cda, ld_number, sibling_number);
     return matches ? &sibling : nullptr;
 }
 
