@@ -68,6 +68,9 @@ constexpr Row kWrites[] = {
     {Bmic::kSetSurfaceDelay, SetSurfaceDelay},
     {Bmic::kSetMnpDelay, SetMnpDelay},
     {Bmic::kPowerMode, SetPowerMode},
+    {Bmic::kJoinSplitMirror, JoinSplitMirror},
+    {Bmic::kOutOfBand, SetOutOfBand},
+    {Bmic::kSetTime, SetTime},
 };
 
 struct BmicCdb : wire::Record<16> {

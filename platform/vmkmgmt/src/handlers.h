@@ -44,6 +44,12 @@ auto* Find(Map& map, std::size_t number)
 
 inline bool Contains(const Numbers& numbers, std::uint16_t number) { return std::ranges::count(numbers, number) != 0; }
 
+inline Numbers Without(Numbers numbers, const Numbers& others)
+{
+    std::erase_if(numbers, [&](std::uint16_t number) { return Contains(others, number); });
+    return numbers;
+}
+
 inline bool SitsIn(const Device& device, const Enclosure& enclosure)
 {
     const Path& own = device.paths.at(0);
@@ -95,6 +101,7 @@ Handler IdentifyController, SenseFeaturePages, SenseControllerParameters, SenseE
 
 // bmic/board.cpp
 Handler SensePowerMode, SenseSensors, SenseManufacturingData, SenseOutOfBand, SenseFirmwareActivation;
+Handler SetOutOfBand, SetTime;
 
 // bmic/cache.cpp
 Handler SenseCache, SenseBackupPower;
@@ -114,6 +121,15 @@ Handler IdentifyLogicalDrive, SenseConfiguration, SenseOriginalConfiguration, Se
 
 // bmic/configuration_writes.cpp
 Handler SetConfiguration, ChangeConfiguration, LabelLogicalDrive, ClearConfiguration;
+bool CarriesConfiguration(const Command& command);
+/// The 32-bit size, the blocks per drive and the count of redundant drives are the controller's to work out.
+Layout LayoutIn(const wire::LOGICAL_DRIVE_CONFIG& config);
+Numbers NumbersOf(const wire::DeviceMap& map);
+/// Objects with "logical drive N" and the flaw.
+Reply ObjectTo(const Command& command, const std::string& flaw);
+
+// bmic/split_mirror.cpp
+Handler JoinSplitMirror;
 
 // bmic/setting_writes.cpp
 Handler SetControllerParameters, SetCache, SetSurfaceDelay, SetMnpDelay, SetPowerMode;

@@ -242,6 +242,26 @@ void StepTransformation(Controller& controller, std::uint16_t logical_drive, uns
     });
 }
 
+void Reboot(Controller& controller)
+{
+    using Parameters = wire::CONTROLLER_PARAMETERS;
+    Settings& settings = controller.settings;
+    const auto activate = [](auto& record, auto pending, auto current) { record.set(current, record.get(pending)); };
+    activate(settings.power, wire::POWER_MODE::pending_mode, wire::POWER_MODE::current_mode);
+    activate(settings.parameters, Parameters::pending_pcie_ordering, Parameters::current_pcie_ordering);
+    activate(settings.parameters, Parameters::pending_sanitize_lock, Parameters::current_sanitize_lock);
+    activate(settings.out_of_band, wire::OOB_MESSAGE_INTERFACE::pending, wire::OOB_MESSAGE_INTERFACE::active);
+    settings.active_discovery = settings.pending_discovery;
+
+    const bool in_parameters = settings.identify.get(wire::IDENTIFY_CONTROLLER::mode_in_parameters);
+    const Mode of_all = settings.parameters.get(Parameters::hba_mode_pending) ? Mode::kHba : Mode::kRaid;
+    for (Connector& connector : controller.connectors) {
+        connector.mode = connector.pending_mode.value_or(in_parameters ? of_all : connector.mode);
+        connector.pending_mode.reset();
+    }
+    Record(controller, kStateChange, "controller restarted");
+}
+
 void AdvanceTime(Controller& controller, std::uint32_t seconds)
 {
     controller.clock += seconds;

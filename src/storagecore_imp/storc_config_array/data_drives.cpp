@@ -75,6 +75,12 @@ void ReleaseDataDrive(PCDA cda, std::uint16_t pd_number)
     SetStagedUsage(cda, pd_number, is_free ? kUnassigned : kTransientData);
 }
 
+void ReleaseSpareDrive(PCDA cda, std::uint16_t pd_number)
+{
+    const auto lists_it = [&](const EDITABLE_ARRAY& array) { return Contains(array.SpareDrives(), pd_number); };
+    if (!EditableArrays(cda).Any(lists_it)) SetStagedUsage(cda, pd_number, SA_PHYSICAL_DRIVE_USAGE::kUnassigned);
+}
+
 bool IsConfigurable(PCDA cda, std::uint16_t pd_number)
 {
     return (SA_GetPhysicalDriveStatusInfo(cda, pd_number) & pd_status::kNotConfigurable) == 0;

@@ -17,6 +17,8 @@ std::uint64_t ConfigurableBlocks(PCDA cda, std::uint16_t pd_number);
 std::uint64_t SmallestDriveBlocks(PCDA cda, DriveList drives);
 /// For a drive that leaves its array: it is free at once only when the controller has no use for it either.
 void ReleaseDataDrive(PCDA cda, std::uint16_t pd_number);
+/// For a spare that has left an array: it stays a spare while another array lists it.
+void ReleaseSpareDrive(PCDA cda, std::uint16_t pd_number);
 
 bool IsConfigurable(PCDA cda, std::uint16_t pd_number);
 /// With predictive spare activation, a drive that is expected to fail would be replaced at once.

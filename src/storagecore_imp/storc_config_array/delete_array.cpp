@@ -39,10 +39,7 @@ void ReleaseDrives(PCDA cda, const EDITABLE_ARRAY& deleted)
         const bool holds_data = EndOfLiveData(cda, {&number, 1}) != 0;
         SetStagedUsage(cda, number, holds_data ? kTransientData : kUnassigned);
     }
-    for (const std::uint16_t number : deleted.SpareDrives()) {
-        const auto shares_it = [&](const EDITABLE_ARRAY& other) { return Contains(other.SpareDrives(), number); };
-        if (!EditableArrays(cda).Any(shares_it)) SetStagedUsage(cda, number, kUnassigned);
-    }
+    for (const std::uint16_t number : deleted.SpareDrives()) ReleaseSpareDrive(cda, number);
 }
 
 }  // namespace

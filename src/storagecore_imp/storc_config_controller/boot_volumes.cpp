@@ -7,16 +7,6 @@
 
 namespace {
 
-bool SupportsBootVolumes(PCDA cda)
-{
-    return CachedIdentifyController(cda).ValueOr(wire::IDENTIFY_CONTROLLER::boot_volumes, false);
-}
-
-bool IsValid(SA_BOOT_PRECEDENCE precedence)
-{
-    return precedence >= SA_BOOT_PRECEDENCE::kPrimary && precedence <= SA_BOOT_PRECEDENCE::kBoth;
-}
-
 /// The slots that a valid precedence names.
 std::span<const BootSlot> SlotsOf(SA_BOOT_PRECEDENCE precedence)
 {
@@ -68,6 +58,16 @@ bool WasTakenAway(PCDA cda, const EditableState& staged, const EditableBootVolum
 }
 
 }  // namespace
+
+bool SupportsBootVolumes(PCDA cda)
+{
+    return CachedIdentifyController(cda).ValueOr(wire::IDENTIFY_CONTROLLER::boot_volumes, false);
+}
+
+bool IsValid(SA_BOOT_PRECEDENCE precedence)
+{
+    return precedence >= SA_BOOT_PRECEDENCE::kPrimary && precedence <= SA_BOOT_PRECEDENCE::kBoth;
+}
 
 std::uint16_t SA_GetEditableControllerBootVolume(PCDA cda, SA_BOOT_PRECEDENCE precedence, SA_BOOT_DEVICE_TYPE type)
 {

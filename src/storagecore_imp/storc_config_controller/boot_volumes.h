@@ -14,3 +14,6 @@ inline constexpr auto kBootSlots = std::to_array<BootSlot>({
     {SA_BOOT_PRECEDENCE::kSecondary, &EditableState::controller_secondary_boot_volume,
      BootVolumeFlag::kSecondaryChanged},
 });
+
+bool SupportsBootVolumes(PCDA cda);
+bool IsValid(SA_BOOT_PRECEDENCE precedence);

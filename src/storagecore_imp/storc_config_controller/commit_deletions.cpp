@@ -4,11 +4,8 @@
 #include "storc_config_controller/boot_volumes.h"
 #include "storc_config_controller/commit.h"
 #include "syscore/debug.h"
-#include "unconfirmed_values.h"
 
 namespace {
-
-constexpr std::uint8_t kFirstGenerationWithClear = 4;
 
 /// Goes by the numbers and not by their count: clearing the configuration spares no drive.
 bool DeletesEveryDrive(const Commit& commit)
@@ -24,9 +21,7 @@ bool DeletesEveryDrive(const Commit& commit)
 bool DeleteAll(PCDA cda)
 {
     SC_LOG_INFO("Deleting all lds\n");
-    if (cda->generation < kFirstGenerationWithClear) return __SA_DeleteAllLogicalDrives(cda);
-    return SA_ClearConfiguration(cda, wire::ClearKind::kAllLogicalDrives, unconfirmed::kClearAllTarget,
-                                 /*register_disks=*/false);
+    return DeleteEveryLogicalDrive(cda, /*register_disks=*/false);
 }
 
 bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers)

@@ -2,6 +2,7 @@
 #include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
 #include "storc_config_controller/commit.h"
+#include "storc_config_controller/configuration_record.h"
 #include "syscore/debug.h"
 
 using enum LogicalDriveFlag;
@@ -58,11 +59,8 @@ SA_COMMIT_ERRORS WriteAccelerator(const Commit& commit, const EDITABLE_LOGICAL_D
 
 bool SendLabel(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
 {
-    using Label = wire::LABEL_LOGICAL_DRIVE;
-    syscore::Owned<Label> buffer(SA_GetLabelLogicalDriveBufferForUpdate(cda));
+    auto buffer = NewLabelRequest(cda, {drive.logical_drive_label.data(), drive.logical_drive_label.size()});
     if (!SA_ASSERT(buffer, "update_buffer != NULL", "Failed to get set ld label buffer")) return false;
-    buffer->set(Label::marker, Label::kMarker);
-    buffer->set(Label::label, {drive.logical_drive_label.data(), drive.logical_drive_label.size()});
 
     SC_LOG_INFO("Setting ld %u label\n", drive.ld_number);
     if (SA_LabelLogicalDrive(cda, drive.ld_number, buffer.release())) return true;

@@ -197,6 +197,17 @@ void StoreToolVersion(Config& record)
     record.set(Config::tool_id, kToolId);
 }
 
+syscore::Owned<wire::LABEL_LOGICAL_DRIVE> NewLabelRequest(PCDA cda, std::string_view label)
+{
+    using Request = wire::LABEL_LOGICAL_DRIVE;
+    syscore::Owned<Request> request(SA_GetLabelLogicalDriveBufferForUpdate(cda));
+    if (request) {
+        request->set(Request::marker, Request::kMarker);
+        request->set(Request::label, label);
+    }
+    return request;
+}
+
 bool __SA_ManageEditableLogicalDriveDataDrives(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive, Config& record)
 {
     const EDITABLE_ARRAY* array = ArrayOf(cda, drive);

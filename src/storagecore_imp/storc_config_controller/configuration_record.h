@@ -25,6 +25,9 @@ void StoreIoBypass(PCDA cda, bool on, wire::LOGICAL_DRIVE_CONFIG& record);
 /// Names this software as the record's author.
 void StoreToolVersion(wire::LOGICAL_DRIVE_CONFIG& record);
 
+/// Null when out of memory. Give `release()` to SA_LabelLogicalDrive.
+syscore::Owned<wire::LABEL_LOGICAL_DRIVE> NewLabelRequest(PCDA cda, std::string_view label);
+
 // These take a logical drive of the editable configuration.
 
 [[nodiscard]] bool __SA_ManageEditableLogicalDriveDataDrives(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive,

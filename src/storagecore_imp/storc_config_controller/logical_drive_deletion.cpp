@@ -1,33 +1,28 @@
 // Deleting logical drives, and the boot volumes that named them.
-#include <optional>
-
 #include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
 #include "storc_cda_main/cached.h"
 #include "storc_config_controller/configuration_record.h"
 #include "storc_config_controller/logical_drive_writes.h"
 #include "syscore/debug.h"
+#include "unconfirmed_values.h"
 
 using syscore::Owned;
 using Parameters = wire::CONTROLLER_PARAMETERS;
 
-namespace {
-
-std::optional<SA_BOOT_PRECEDENCE> BootPrecedenceOf(PCDA cda, std::uint16_t ld_number)
+std::optional<SA_BOOT_PRECEDENCE> BootPrecedenceOf(PCDA cda, SA_BOOT_DEVICE_TYPE type, std::uint16_t number)
 {
     using enum SA_BOOT_PRECEDENCE;
     const auto boots_as = [&](SA_BOOT_PRECEDENCE which) {
-        return SA_GetControllerBootVolumeNumber(cda, which, SA_BOOT_DEVICE_TYPE::kLogicalDrive) == ld_number;
+        return SA_GetControllerBootVolumeNumber(cda, which, type) == number;
     };
     if (boots_as(kPrimary)) return boots_as(kSecondary) ? kBoth : kPrimary;
     return boots_as(kSecondary) ? std::optional(kSecondary) : std::nullopt;
 }
 
-}  // namespace
-
 bool __SA_DeleteLogicalDrive(PCDA cda, std::uint16_t ld_number)
 {
-    const auto boot_precedence = BootPrecedenceOf(cda, ld_number);
+    const auto boot_precedence = BootPrecedenceOf(cda, SA_BOOT_DEVICE_TYPE::kLogicalDrive, ld_number);
     OwnedConfiguration record = ReadConfigurationForUpdate(cda, ld_number);
     SC_LOG_INFO("Deleting ld %u\n", ld_number);
     if (!SA_ASSERT(record, "ld_buffer != NULL", "Failed to get buffer to delete ld")) return false;
@@ -56,6 +51,13 @@ bool __SA_DeleteAllLogicalDrives(PCDA cda)
         all_deleted &= SA_ASSERT(__SA_DeleteLogicalDrive(cda, number), "success", "Failed to delete ld %u", number);
     }
     return all_deleted;
+}
+
+bool DeleteEveryLogicalDrive(PCDA cda, bool register_disks)
+{
+    constexpr std::uint8_t kFirstGenerationWithClear = 4;
+    if (cda->generation < kFirstGenerationWithClear) return __SA_DeleteAllLogicalDrives(cda);
+    return SA_ClearConfiguration(cda, wire::ClearKind::kAllLogicalDrives, unconfirmed::kClearAllTarget, register_disks);
 }
 
 bool __SA_DestroyLUCacheLogicalDrive(PCDA cda, std::uint16_t ld_number)

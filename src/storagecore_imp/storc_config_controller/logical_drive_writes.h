@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <optional>
 
 #include "storagecore/controller.h"
 #include "storagecore/editable_configuration.h"
@@ -28,8 +29,12 @@ SA_COMMIT_ERRORS CommitTransformations(PCDA cda, const LogicalDriveSet& obstruct
 bool __SA_DeleteLogicalDrive(PCDA cda, std::uint16_t ld_number);
 /// One by one. True when every deletion succeeded.
 bool __SA_DeleteAllLogicalDrives(PCDA cda);
+/// With one command where the controller has it; only then is `register_disks` passed on to SA_ClearConfiguration.
+bool DeleteEveryLogicalDrive(PCDA cda, bool register_disks);
 bool __SA_DestroyLUCacheLogicalDrive(PCDA cda, std::uint16_t ld_number);
 /// Spoils the MBR and GPT signatures, so that a later drive in the same place does not seem to hold partitions.
 void _SA_InvalidateLogicalDrivePartitionTables(PCDA cda, std::uint16_t ld_number);
+/// Which boot volume the device is, if any.
+std::optional<SA_BOOT_PRECEDENCE> BootPrecedenceOf(PCDA cda, SA_BOOT_DEVICE_TYPE type, std::uint16_t number);
 /// True also when the controller has this identifier already.
 bool __SA_SetBootableVolume(PCDA cda, SA_BOOT_PRECEDENCE precedence, const BootVolumeIdentifier& identifier);

@@ -1,15 +1,12 @@
 #include "storagecore/raid_groups.h"
 
-#include <optional>
-
 #include "storagecore/array.h"
 #include "storc_cda_main/long_replies.h"
 #include "storc_prop_logicaldrive/common.h"
+#include "storc_prop_logicaldrive/mirror_pairs.h"
 #include "syscore/debug.h"
 
 namespace {
-
-using Pairs = wire::MIRROR_DRIVE_PAIR_INFO;
 
 constexpr const char* kCreate = "SA_CreateLogicalDriveRaidGroupEnumerator";
 constexpr std::uint32_t kDrivesPerMirrorPair = 2;
@@ -26,21 +23,6 @@ bool HasMirrorGroups(SA_RAID_LEVEL level)
 }
 
 bool HasParityGroups(SA_RAID_LEVEL level) { return level == SA_RAID_LEVEL::kRaid50 || level == SA_RAID_LEVEL::kRaid60; }
-
-wire::View PairTable(PCDA cda, wire::View reply)
-{
-    if (!_SA_ControllerSupportsExtendedDriveMap(cda)) return reply;
-    SA_ASSERT_IN(kCreate, reply.get(Pairs::wMaximumPhysicalDevicesSupported) <= kMaxPhysicalDrivesSupported,
-                 "mirror_pair_buffer->wMaximumPhysicalDevicesSupported <= kMaxPhysicalDrivesSupported",
-                 "Get Mirror Pair Info supports more pd that we do");
-    return reply.sub(reply.get(Pairs::extended_table_offset));
-}
-
-std::optional<std::uint16_t> Entry(wire::View table, std::uint16_t drive)
-{
-    if (drive >= table.size() / Pairs::table.stride) return std::nullopt;
-    return table.get(Pairs::table, drive);
-}
 
 std::uint32_t GroupCount(std::uint32_t raid, std::uint32_t drive_count)
 {
@@ -102,7 +84,7 @@ bool FillPairs(std::span<_SA_RAID_GROUP> groups, const DeviceSet& drives, std::u
                           "Internal error")) {
             return false;
         }
-        const auto partner = Entry(table, drive);
+        const auto partner = MirrorPairEntry(table, drive);
         if (!partner) return false;
         for (const std::uint16_t member : {drive, *partner}) {
             if (!Append(*group, kDrivesPerMirrorPair, member)) return false;
@@ -118,7 +100,7 @@ bool FillGroups(std::span<_SA_RAID_GROUP> groups, const DeviceSet& drives, std::
 {
     const auto room = static_cast<std::uint32_t>(drive_count / groups.size());
     for (const std::uint16_t drive : drives) {
-        const auto group = Entry(table, drive);
+        const auto group = MirrorPairEntry(table, drive);
         if (!group || *group >= groups.size() || !Append(groups[*group], room, drive)) return false;
     }
     return true;
@@ -149,7 +131,7 @@ std::uint32_t SA_CreateLogicalDriveRaidGroupEnumerator(PCDA cda, std::uint16_t l
 
     const Reply pairs = ReadMirrorPairs(cda, ld_number);
     if (!SA_ASSERT(pairs, "mirror_pair_buffer != ((void *)0)", "Failed to get mirror pair info")) return 0;
-    const wire::View table = PairTable(cda, pairs.view());
+    const wire::View table = MirrorPairTable(kCreate, cda, pairs.view());
 
     const std::uint16_t array_number = SA_GetLogicalDriveArray(cda, ld_number);
     const DeviceSet drives = FindArray(cda, array_number).ValueOr(&ArrayRecord::data_drives, {});

@@ -29,6 +29,9 @@ void StepRebuild(Controller& controller, std::uint16_t logical_drive, unsigned p
 /// The same for a transformation, which runs while LogicalDrive::original is set.
 void StepTransformation(Controller& controller, std::uint16_t logical_drive, unsigned percent);
 
+/// Makes every pending setting current: the connectors' modes, the power mode, the PCIe ordering and the others.
+void Reboot(Controller& controller);
+
 /// Moves the controller's clock on, and lets the identification LEDs run out.
 void AdvanceTime(Controller& controller, std::uint32_t seconds);
 

@@ -1,4 +1,6 @@
-// The controller as a board: power, sensors, manufacturing data, out-of-band access and firmware activation.
+// The controller as a board: power, sensors, manufacturing data, out-of-band access, firmware activation, clock.
+#include <chrono>
+
 #include "handlers.h"
 
 namespace sim {
@@ -57,6 +59,39 @@ Reply SenseOutOfBand(Controller& controller, const Command& command)
     if (command.index == wire::out_of_band::kSenseI2cConfiguration) return controller.settings.i2c;
     if (command.index == wire::out_of_band::kSenseMessageInterface) return controller.settings.out_of_band;
     return Refuse();
+}
+
+Reply SetOutOfBand(Controller& controller, const Command& command)
+{
+    using Interface = wire::OOB_MESSAGE_INTERFACE;
+    using I2c = wire::PBSI_CONFIGURATION;
+    constexpr unsigned kAddressShift = 24;
+    Settings& settings = controller.settings;
+    if (command.index == wire::out_of_band::kSetMessageInterface) {
+        settings.out_of_band.set(Interface::pending, ViewOf(command.payload).as<Interface>().get(Interface::pending));
+    } else if (command.index % (1U << kAddressShift) == 0) {
+        settings.i2c.set(I2c::i2c_address, static_cast<std::uint8_t>(command.index >> kAddressShift));
+        settings.i2c.set(I2c::settings, static_cast<std::uint8_t>(command.drive));
+    } else {
+        return Refuse();
+    }
+    return SettingChanged(controller, "out-of-band access");
+}
+
+Reply SetTime(Controller& controller, const Command& command)
+{
+    using namespace std::chrono;
+    using R = wire::CONTROLLER_TIME;
+    const auto request = ViewOf(command.payload).as<R>();
+    const auto bcd = [&](auto field) { return request.get(field) / 16U * 10U + request.get(field) % 16U; };
+    const year_month_day date{year(static_cast<int>(bcd(R::century) * 100 + bcd(R::year))), month(bcd(R::month)),
+                              day(bcd(R::day))};
+    if (request.get(R::start_tag) != R::kStartTag || request.get(R::end_tag) != R::kEndTag || !date.ok())
+        return Refuse();
+
+    const sys_seconds now = sys_days(date) + hours(bcd(R::hour)) + minutes(bcd(R::minute)) + seconds(bcd(R::second));
+    controller.clock = now.time_since_epoch().count();
+    return SettingChanged(controller, "clock");
 }
 
 Reply SenseFirmwareActivation(Controller& controller, const Command& command)

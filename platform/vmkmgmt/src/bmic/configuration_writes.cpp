@@ -1,4 +1,4 @@
-// Creating, changing, labelling and deleting logical drives. A write that would cost data is objected to.
+// Creating, changing, healing, labelling and deleting logical drives. A write that would cost data is objected to.
 #include "handlers.h"
 #include "sim/builders.h"
 #include "sim/incidents.h"
@@ -7,31 +7,6 @@ namespace sim {
 namespace {
 
 using Config = wire::LOGICAL_DRIVE_CONFIG;
-
-Numbers NumbersOf(const wire::DeviceMap& map)
-{
-    Numbers numbers;
-    for (std::uint16_t number = 0; number < map.size(); ++number) {
-        if (map[number]) numbers.push_back(number);
-    }
-    return numbers;
-}
-
-/// The 32-bit size, the blocks per drive and the count of redundant drives are the controller's to work out.
-Layout LayoutIn(const Config& config)
-{
-    const bool grouped = config.get(Config::layout) == wire::DriveLayout::kParityGroups;
-    const std::uint32_t start = config.get(Config::start_block_32);
-    Layout layout{.raid = static_cast<Raid>(config.get(Config::fault_tolerance)),
-                  .parity_groups = grouped ? config.get(Config::parity_groups) : std::uint8_t{0},
-                  .drives = NumbersOf(Config::data_drives.Read(config.view())),
-                  .offset = start == wire::kSee64BitField ? config.get(Config::start_block_64) : start,
-                  .blocks = config.get(Config::size_blocks_64),
-                  .block_size = config.get(Config::block_size),
-                  .strip_blocks = config.get(Config::strip_size_blocks)};
-    layout.missing_drives = static_cast<std::uint16_t>(config.get(Config::data_drive_count) - layout.drives.size());
-    return layout;
-}
 
 bool IsWellFormed(const Layout& layout)
 {
@@ -66,11 +41,6 @@ std::string FlawOf(const Controller& controller, std::uint16_t number, const Lay
     }
     const LogicalDrive* before = Find(controller.logical_drives, number);
     return before && layout.blocks < before->blocks ? "would shrink" : "";
-}
-
-Reply ObjectTo(const Command& command, const std::string& flaw)
-{
-    return Object("logical drive " + std::to_string(command.drive) + " " + flaw);
 }
 
 /// Takes over all that a record says besides the layout.
@@ -127,13 +97,76 @@ void StartTransformation(const Controller& controller, LogicalDrive& volume, con
     static_cast<Layout&>(volume) = target;
 }
 
+/// A change of drives that leaves some of a degraded logical drive's in place must replace just those that it has lost.
+Reply Heal(Controller& controller, const Command& command, const Config& config)
+{
+    LogicalDrive& volume = controller.logical_drives.at(command.drive);
+    const Layout target = LayoutIn(config);
+    const auto works = [&](std::uint16_t drive) { return Works(controller, drive); };
+    Layout whole = volume;
+    whole.drives = target.drives;
+    whole.missing_drives = 0;
+    if (target != whole || target.Width() != volume.Width() ||
+        std::ranges::any_of(Without(volume.drives, target.drives), works)) {
+        return ObjectTo(command, "would lose a working drive or change its shape while it is degraded");
+    }
+    if (!std::ranges::all_of(target.drives, works)) return Refuse();
+
+    std::ranges::copy(Without(target.drives, volume.drives), std::back_inserter(volume.rebuilding));
+    static_cast<Layout&>(volume) = target;
+    return Accept(controller, command, config);
+}
+
+bool IsBeingHealed(const Controller& controller, const LogicalDrive& volume, const Layout& target)
+{
+    const auto is_lost = [&](std::uint16_t drive) { return !Works(controller, drive); };
+    return (volume.missing_drives != 0 || std::ranges::any_of(volume.drives, is_lost)) &&
+           target.drives != volume.drives && Without(volume.drives, target.drives) != volume.drives;
+}
+
+bool AddsDataDriveAsSpare(const Controller& controller, const LogicalDrive& volume, const Config& config)
+{
+    const Numbers added = Without(NumbersOf(Config::spare_drives.Read(config.view())), volume.spares);
+    return std::ranges::any_of(controller.logical_drives,
+                               [&](const auto& entry) { return Without(added, entry.second.drives) != added; });
+}
+
+}  // namespace
+
+Numbers NumbersOf(const wire::DeviceMap& map)
+{
+    Numbers numbers;
+    for (std::uint16_t number = 0; number < map.size(); ++number) {
+        if (map[number]) numbers.push_back(number);
+    }
+    return numbers;
+}
+
+Layout LayoutIn(const Config& config)
+{
+    const bool grouped = config.get(Config::layout) == wire::DriveLayout::kParityGroups;
+    const std::uint32_t start = config.get(Config::start_block_32);
+    Layout layout{.raid = static_cast<Raid>(config.get(Config::fault_tolerance)),
+                  .parity_groups = grouped ? config.get(Config::parity_groups) : std::uint8_t{0},
+                  .drives = NumbersOf(Config::data_drives.Read(config.view())),
+                  .offset = start == wire::kSee64BitField ? config.get(Config::start_block_64) : start,
+                  .blocks = config.get(Config::size_blocks_64),
+                  .block_size = config.get(Config::block_size),
+                  .strip_blocks = config.get(Config::strip_size_blocks)};
+    layout.missing_drives = static_cast<std::uint16_t>(config.get(Config::data_drive_count) - layout.drives.size());
+    return layout;
+}
+
+Reply ObjectTo(const Command& command, const std::string& flaw)
+{
+    return Object("logical drive " + std::to_string(command.drive) + " " + flaw);
+}
+
 bool CarriesConfiguration(const Command& command)
 {
     return command.drive < kLogicalDriveNumbers &&
            command.payload.size() >= Config::wMaximumPhysicalDevicesSupported.end;
 }
-
-}  // namespace
 
 Reply SetConfiguration(Controller& controller, const Command& command)
 {
@@ -148,6 +181,9 @@ Reply SetConfiguration(Controller& controller, const Command& command)
     if (!volume) return Create(controller, command, config);
 
     const bool same = LayoutIn(config) == *volume && config.get(Config::signature) == volume->signature;
+    if (same && AddsDataDriveAsSpare(controller, *volume, config)) {
+        return ObjectTo(command, "would have a data drive as its spare");
+    }
     if (same) return Accept(controller, command, config);
     if (StatusOf(controller, *volume) == Status::kFailed) return Create(controller, command, config);
     return ObjectTo(command, "would be created anew over its own data");
@@ -162,6 +198,7 @@ Reply ChangeConfiguration(Controller& controller, const Command& command)
         if (const std::string flaw = FlawOf(controller, command.drive, target); !flaw.empty()) {
             return ObjectTo(command, flaw);
         }
+        if (IsBeingHealed(controller, *volume, target)) return Heal(controller, command, config);
         StartTransformation(controller, *volume, target);
     }
     return Accept(controller, command, config);

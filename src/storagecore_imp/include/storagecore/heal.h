@@ -7,7 +7,7 @@
 enum class SA_CAN_HEAL : std::uint8_t {
     kAllowed = 1,
     kNoFailedDrives = 2,
-    kCannotTransform = 3,
+    kNotEnoughMemory = 3,
     kNotSupported = 4,
     kArrayBusy = 5,
     kPrimaryNotMirrored = 6,
@@ -25,9 +25,9 @@ enum class SA_CAN_HEAL : std::uint8_t {
     kDuplicateDrive = 18,
     kLuCacheExists = 19,
     kConnectorKindDiffers = 20,
-    kNotEnoughMemory = 21,
+    kCannotTransform = 21,
     kNoBackupPower = 22,
-    kLoginNeeded = 23,  ///< Allowed with a login: an encrypted logical drive has failed.
+    kLoginNeeded = 23,  ///< Allowed with a login: the controller encrypts, and a plaintext drive has failed.
     kFirmwareActivationRunning = 24,
     kSplitMirrorBackup = 25,
     kNoLogicalDrives = 26,

@@ -103,8 +103,6 @@ SC_BEGIN_INTERFACE
 
 // An editable array
 
-SA_SPARE_TYPE SA_GetEditableArraySpareType(PCDA cda, std::uint16_t array_number);
-
 SA_CAN_ADD_EDITABLE_SPARE SA_CanAddEditableArraySpareDrive(PCDA cda, std::uint16_t array_number, SA_SPARE_TYPE type,
                                                            std::uint16_t pd_number);
 bool SA_AddEditableArraySpareDrive(PCDA cda, std::uint16_t array_number, SA_SPARE_TYPE type, std::uint16_t pd_number);
