@@ -223,6 +223,12 @@ TEST_F(CloseGaps, StopsAtTheFirstDriveThatCannotBeMoved)
     EXPECT_THAT(Offsets(), ElementsAre(0, 200'000, 300'000));
 }
 
+TEST_F(CloseGaps, ADriveOfAnArrayOnTheSameDisksIsNoGap)
+{
+    Begin(WithHalfAnExpansion);
+    EXPECT_EQ(Code(SA_CanCloseArrayGaps(cda, SA_GetLogicalDriveArray(cda, 1))), 6);
+}
+
 TEST_F(CloseGaps, AnUnreadableDriveIsNoGap)
 {
     Begin();

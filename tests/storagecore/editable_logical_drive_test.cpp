@@ -245,6 +245,23 @@ TEST_F(EditableLogicalDrive, NothingArrivesWhereADriveStillLies)
     EXPECT_EQ(CanPlace(SA_CreateEditableLogicalDrive(cda), 0), 7);
 }
 
+TEST_F(EditableLogicalDrive, ArraysWithDisksInCommonKeepOffEachOthersBlocks)
+{
+    Begin(WithHalfAnExpansion);
+    // Drive 1 starts at block 408,064.
+    EXPECT_EQ(CanResize(0, 1'215'840), 1);
+    EXPECT_EQ(CanResize(0, 1'232'160), 15);
+    EXPECT_EQ(Code(SA_CanSetEditableLogicalDriveRAIDLevel(cda, 0, Level::kRaid0, 0)), 1);
+    ASSERT_TRUE(Resize(0, 897'600));
+    EXPECT_EQ(Code(SA_CanSetEditableLogicalDriveRAIDLevel(cda, 0, Level::kRaid10, 0)), 16);
+
+    ASSERT_TRUE(SA_DeleteEditableLogicalDrive(cda, 0) && SA_DeleteEditableLogicalDrive(cda, 1));
+    NewPlacedDrive(0);
+    EXPECT_EQ(CanPlace(SA_CreateEditableLogicalDrive(cda), 1), 7);
+    ASSERT_TRUE(SA_DeleteEditableArray(cda, 1));
+    EXPECT_EQ(Usage(0), 2);
+}
+
 TEST_F(EditableLogicalDrive, Raid0DoesNotGoWithAutoReplaceSpares)
 {
     Begin([](auto& built) {

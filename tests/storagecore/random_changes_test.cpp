@@ -70,7 +70,8 @@ protected:
         ExpectDataKept(before, doomed);
         ExpectNoSpareHoldsData();
         EXPECT_TRUE(disturbed || errors == 0) << std::hex << errors;
-        if (errors != 0) return Recover(before);
+        // The next round starts from whatever a half-done commit has left, such as a disk in two arrays.
+        if (errors != 0) return FinishTransformations();
         ExpectLayouts(wanted);
         for (const std::string& name : staged) ++committed[name];
         if (Below(8) != 0) FinishTransformations();
@@ -224,13 +225,6 @@ private:
         const auto skip = static_cast<unsigned>(Below(3));
         controller.Fail(command, {.skip = skip, .times = 1});
         controller.Fail(Bmic::kClearConfiguration);
-    }
-
-    /// A half-done commit can leave a drive in two arrays, which only the user can put right.
-    void Recover(const Volumes& before) const
-    {
-        controller.Edit([&](sim::Controller& state) { state.logical_drives = before; });
-        FinishTransformations();
     }
 
     std::map<std::uint16_t, sim::Layout> StagedLayouts()

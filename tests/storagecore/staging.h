@@ -108,6 +108,9 @@ protected:
     EDITABLE_LOGICAL_DRIVE& Staged(std::uint16_t ld) { return *FindEditableLogicalDrive(cda, ld); }
     int Usage(std::uint16_t drive) { return Code(SA_GetEditablePhysicalDriveUsageInfo(cda, drive)); }
 
+    /// Disk 5 was added to logical drive 0 but not to 1. That makes arrays 0 and 1 of them, with three disks in common.
+    static void WithHalfAnExpansion(sim::Controller& built) { built.logical_drives[0].drives.push_back(5); }
+
     // Ways in which a controller is unfit for a transformation
     static void WithoutTransformations(sim::Controller& built)
     {

@@ -4,9 +4,12 @@
 #include "storagecore/controller_status.h"
 #include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
+#include "storagecore/logical_drive.h"
 #include "storagecore/sizing.h"
 #include "storagecore/update_buffers.h"
 #include "storc_config_array/conditions.h"
+#include "storc_config_array/extents.h"
+#include "storc_config_controller/configuration_record.h"
 #include "syscore/debug.h"
 
 namespace {
@@ -59,6 +62,14 @@ bool Collides(PCDA cda, std::uint16_t array_number, std::span<const Move> moves)
     });
 }
 
+bool LandsOnAnotherArray(PCDA cda, std::uint16_t array_number, const Move& move)
+{
+    const Extent target{LiveExtent(cda, move.ld_number).disks, move.to, move.to + move.blocks};
+    return Enumerate(SA_EnumerateControllerLogicalDrives, cda).Any([&](std::uint16_t other) {
+        return SA_GetLogicalDriveArray(cda, other) != array_number && LiveExtent(cda, other).Overlaps(target);
+    });
+}
+
 SA_CAN_CLOSE_ARRAY_GAPS CheckMoves(PCDA cda, std::uint16_t array_number, std::span<const Move> moves)
 {
     if (!SA_ASSERT(!moves.empty(), "first_impacted_ld_number != 0xFFFF",
@@ -67,21 +78,19 @@ SA_CAN_CLOSE_ARRAY_GAPS CheckMoves(PCDA cda, std::uint16_t array_number, std::sp
     }
     for (const Move& move : moves) {
         if (const auto refusal = kRefusals.For(_SA_IsLogicalDriveTransformable(cda, move.ld_number))) return *refusal;
+        if (LandsOnAnotherArray(cda, array_number, move)) return kCannotTransform;
     }
     return Collides(cda, array_number, moves) ? kCannotTransform : kAllowed;
 }
 
 bool Reposition(PCDA cda, std::uint16_t array_number, const Move& move)
 {
-    using Config = wire::LOGICAL_DRIVE_CONFIG;
-    syscore::Owned<Config> record(SA_GetLogicalDriveConfigurationBufferForUpdate(cda, move.ld_number));
+    OwnedConfiguration record = ReadConfigurationForUpdate(cda, move.ld_number);
     if (!record) {
         SC_LOG_ERROR("Set config for ld %u failed\n", move.ld_number);
         return false;
     }
-    record->set(Config::start_block_64, move.to);
-    record->set(Config::start_block_32,
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(move.to, wire::kSee64BitField)));
+    StoreStartBlock(move.to, *record);
     return SA_ASSERT(SA_ChangeConfiguration(cda, move.ld_number, record.release()), "success",
                      "Failed to reposition ld %u of array %u", move.ld_number, array_number);
 }

@@ -5,6 +5,7 @@
 #include "storagecore/controller_status.h"
 #include "storagecore/features.h"
 #include "storagecore/logical_drive_status.h"
+#include "storc_config_array/extents.h"
 
 namespace {
 
@@ -119,21 +120,6 @@ bool ConflictsWithSpares(PCDA cda, const EDITABLE_ARRAY& array, SA_RAID_LEVEL le
            SA_GetEditableArraySpareType(cda, array.editable_array_number) == SA_SPARE_TYPE::kAutoReplace;
 }
 
-std::uint64_t EndOfLiveData(PCDA cda, std::span<const std::uint16_t> pd_numbers)
-{
-    std::uint64_t end = 0;
-    for (const auto& drive : EditableLogicalDrives(cda)) {
-        if (drive.IsNew()) continue;
-        const auto live = FindLogicalDrive(cda, drive.ld_number);
-        if (!live) continue;
-        const auto array = FindArray(cda, live->array_number);
-        if (array && std::ranges::any_of(pd_numbers, [&](auto number) { return array->data_drives.Has(number); })) {
-            end = std::max(end, live->offset + live->blocks_per_drive);
-        }
-    }
-    return end;
-}
-
 SA_CAN_TRANSFORM CanTransformAffectedDrives(PCDA cda, const ArrayLayout& layout)
 {
     for (const auto& drive : layout.Affected()) {
@@ -151,6 +137,8 @@ bool IsSafeToCommit(PCDA cda, const ArrayLayout& layout)
     // comes.
     const std::uint64_t first_free_block = EndOfLiveData(cda, layout.array.DataDrives());
     return layout.Fits() && std::ranges::none_of(layout.Affected(), [&](const auto& drive) {
-               return drive.physical_drive_offset_block < first_free_block && IsArriving(cda, layout.array, drive);
+               const std::uint64_t start = drive.physical_drive_offset_block;
+               return (start < first_free_block && IsArriving(cda, layout.array, drive)) ||
+                      IsTakenByAnotherArray(cda, layout.array, start, drive.EndBlock());
            });
 }

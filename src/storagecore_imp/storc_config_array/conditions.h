@@ -36,10 +36,6 @@ bool MayChangeDataDrives(const EDITABLE_ARRAY& array);
 /// A spare must not replace a drive of RAID 0 for good unless it can copy that drive before it fails.
 bool ConflictsWithSpares(PCDA cda, const EDITABLE_ARRAY& array, SA_RAID_LEVEL level);
 
-/// The first block from which on none of the drives holds data of a live logical drive that this configuration keeps.
-/// The commit creates and moves logical drives before it transforms the others, so it can put none in front of that.
-std::uint64_t EndOfLiveData(PCDA cda, std::span<const std::uint16_t> pd_numbers);
-
 /// The answers of one check to a transformation that cannot be made.
 template <class Reason>
 struct TransformationRefusals {

@@ -3,6 +3,7 @@
 
 #include "storc_config_array/conditions.h"
 #include "storc_config_array/data_drives.h"
+#include "storc_config_array/extents.h"
 #include "storc_config_logicaldrive/deletion.h"
 #include "storc_config_logicaldrive/lu_cache.h"
 
@@ -35,6 +36,8 @@ void ReleaseDrives(PCDA cda, const EDITABLE_ARRAY& deleted)
 {
     using enum SA_PHYSICAL_DRIVE_USAGE;
     for (const std::uint16_t& number : deleted.DataDrives()) {
+        const auto shares_it = [&](const EDITABLE_ARRAY& other) { return Contains(other.DataDrives(), number); };
+        if (EditableArrays(cda).Any(shares_it)) continue;
         // A logical drive that is staged to leave is still there when the commit creates the new ones.
         const bool holds_data = EndOfLiveData(cda, {&number, 1}) != 0;
         SetStagedUsage(cda, number, holds_data ? kTransientData : kUnassigned);

@@ -44,11 +44,9 @@ SA_SSA_PRIORITY SurfaceScanPriorityOf(std::uint8_t percent)
 
 bool CanTransformAtAll(PCDA cda)
 {
-    using Ability = wire::EXPANSION_ABILITY;
     if (!SA_ControllerIsSoftwareRAID(cda)) return true;
     const auto ability = CachedExpansionAbility(cda);
-    return ability.ValueOr(Ability::transformation_memory_kb, 0) != 0 ||
-           ability.ValueOr(Ability::transforms_without_memory, false);
+    return ability && ability->CanTransform();
 }
 
 SA_CHANGE_PERCENT_RESULT PercentResult(bool staged)

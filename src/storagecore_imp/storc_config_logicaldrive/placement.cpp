@@ -6,6 +6,7 @@
 #include "storagecore/sizing.h"
 #include "storc_config_array/conditions.h"
 #include "storc_config_array/data_drives.h"
+#include "storc_config_array/extents.h"
 #include "storc_config_logicaldrive/lu_cache.h"
 #include "storc_config_logicaldrive/size_limits.h"
 #include "syscore/debug.h"
@@ -62,8 +63,9 @@ SA_CAN_SET_ARRAY CheckTarget(PCDA cda, const EDITABLE_ARRAY& target, const EDITA
     if (LacksCacheLines(cda, target)) return kNoCacheLinesLeft;
     if (HasStatus(cda, target, array_status::kLogicalDriveNotLocked)) return kLogicalDriveNotLocked;
     if (source && HasStatus(cda, *source, array_status::kLogicalDriveNotLocked)) return kLogicalDriveNotLocked;
-    if (StagedLayout(cda, target).NextOffset() <
-        std::max(target.offset_to_creatable_space, EndOfLiveData(cda, target.DataDrives()))) {
+    const std::uint64_t offset = StagedLayout(cda, target).NextOffset();
+    if (offset < std::max(target.offset_to_creatable_space, EndOfLiveData(cda, target.DataDrives())) ||
+        IsTakenByAnotherArray(cda, target, offset, kEndOfDisks)) {
         return kSpaceNotYetFree;
     }
     if (target.flags.Has(ArrayFlag::kSedEncrypted) && HasStagedSedStatus(cda, sed_status::kLocked)) return kSedLocked;

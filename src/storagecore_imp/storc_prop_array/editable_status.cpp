@@ -10,13 +10,6 @@ namespace {
 
 using namespace array_status;
 
-DeviceSet SetOf(std::span<const std::uint16_t> drives)
-{
-    DeviceSet set;
-    for (const std::uint16_t drive : drives) set.Add(drive);
-    return set;
-}
-
 SA_ARRAY_STATUS KeyCondition(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
 {
     const std::uint32_t encryption = drive.IsNew() ? 0 : SA_GetLogicalDriveEncryptionInfo(cda, drive.ld_number);
@@ -41,8 +34,8 @@ SA_ARRAY_STATUS LiveConditions(PCDA cda, const EDITABLE_ARRAY& array, const Arra
         conditions |= KeyCondition(cda, *drive);
         conditions |= layout.Step(drive->physical_drive_offset_block, drive->physical_drive_blocks_per_drive);
     }
-    const DeviceSet data = SetOf(array.DataDrives());
-    const DeviceSet spares = SetOf(array.SpareDrives());
+    const DeviceSet data(array.DataDrives());
+    const DeviceSet spares(array.SpareDrives());
     conditions |= DriveConditions(cda, live, data, spares, live.failed_drives & (data | spares));
     return conditions | SpareSizeCondition(cda, spares, layout.end());
 }
