@@ -75,13 +75,10 @@ void PrintMigrations(std::ostream& out, const Request& answered)
 
 void PrintConfiguration(std::ostream& out, const Request& answered)
 {
-    const CLogicalDrive& configuration = answered.operation.m_LogicalDrives.at(0);
-    out << CatalogText(configuration.m_RaidLevel) << " with strips of " << CatalogText(configuration.m_StripeSize)
-        << '\n';
-    for (const CContainer& container : configuration.m_Containers) {
+    for (const CContainer& container : answered.operation.m_LogicalDrives.at(0).m_Containers) {
         Objects drives;
         for (const CDrive& drive : container.m_Drives) drives.push_back(&answered.topology.At(drive.m_ObjectID));
-        PrintObjects(out, configuration.m_Containers.size() == 1 ? "Disks" : "Span", answered.topology, drives);
+        PrintObjects(out, "Disks", answered.topology, drives);
     }
 }
 
