@@ -31,9 +31,9 @@ protected:
         folder.Write("in", input);
         const std::string machine_setting =
             machine.empty() ? "unset VMKMGMT_MACHINE" : "export VMKMGMT_MACHINE='" + machine + "'";
-        const int status = std::system(
-            (machine_setting + "; cd '" + folder.Path().string() + "' && '" RAID_HOST "' <in >out 2>errors " + arguments)
-                .c_str());
+        const int status = std::system((machine_setting + "; cd '" + folder.Path().string() +
+                                        "' && '" RAID_HOST "' <in >out 2>errors " + arguments)
+                                           .c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("out"), folder.Read("errors")};
     }
 
@@ -87,7 +87,10 @@ TEST_F(RaidHost, JsonIsTheDocumentAloneEvenWhileTracing)
     EXPECT_FALSE(std::filesystem::is_empty(folder.Path() / "traces"));
 }
 
-TEST_F(RaidHost, HelpNeedsNoPlugin) { EXPECT_THAT(Output("--plugin nothing --help"), HasSubstr("set OBJECT PROPERTY")); }
+TEST_F(RaidHost, HelpNeedsNoPlugin)
+{
+    EXPECT_THAT(Output("--plugin nothing --help"), HasSubstr("set OBJECT PROPERTY"));
+}
 
 TEST_F(RaidHost, AMachineWithoutControllersIsSaidToHaveNone)
 {
@@ -122,10 +125,17 @@ TEST_F(RaidHost, EachMistakeGetsOneClearLine)
         {create + "drives=25 level=RAID0 size=1.5GB", "is not a whole number above 0"},
         {create + "drives=25 level=RAID0 size=0GB", "is not a whole number above 0"},
         {create + "drives=25 level=RAID0 size=9000GB", "INVALID_SIZE (20085): Invalid size."},
-        // Its number would name another disk there.
-        {"execute 5 ADD_DISK drives=21,22", "(ID 21) is not on \"SIMULA P1100-8i (0)\""},
     };
     for (const auto& [arguments, message] : cases) EXPECT_THAT(Failure(arguments), HasSubstr(message));
+}
+
+TEST_F(RaidHost, ADiskOfAnotherAdapterIsNeverPassedOnByItsNumber)
+{
+    // 21 and 22 have the numbers that 8 and 9 have on the first adapter.
+    const std::string add = "execute 5 ADD_DISK drives=21,22";
+    const auto refusal = HasSubstr("(ID 21) is not on \"SIMULA P1100-8i (0)\"");
+    EXPECT_THAT(Failure(add), refusal);
+    EXPECT_THAT(Run("-", "execute 1 SCAN_CONFIGURATION\nexecute 11 SCAN_CONFIGURATION\n" + add).errors, refusal);
 }
 
 TEST_F(RaidHost, AScriptStopsAtItsFirstFailure)
@@ -157,7 +167,8 @@ TEST_F(RaidHost, TheNextCommandSeesASetting)
 
 TEST_F(RaidHost, TheExampleCreatesShowsAndDeletesARaid5)
 {
-    const std::string example = (std::ostringstream() << std::ifstream(EXAMPLES "/create-and-delete.txt").rdbuf()).str();
+    const std::string example =
+        (std::ostringstream() << std::ifstream(EXAMPLES "/create-and-delete.txt").rdbuf()).str();
     EXPECT_THAT(Script(example + "topology"), AllOf(ContainsRegex("Scratch +RAID-5 +Operational.* 500.0 GB +Array_C"),
                                                     EndsWith("\n" + Output("topology"))));
 }
@@ -183,14 +194,15 @@ TEST_F(RaidHost, EveryOperationCanBeDrivenAndShowsItsResult)
         {"execute 11 CREATE_LOGICAL_DRIVE drives=28,29 level=raid-1 strip=64K parity-init=default ssd-opo=disabled\n"
          "properties LogicalDrive_2",
          "RAID-1\nSTRIPESIZE +Stripe size +64 KB"},
-        {"execute Datastore MIGRATE_LOGICAL_DRIVE level=RAID0\ntopology", "Datastore [^\n]*Migrating, 0 %"},
+        {"execute System MIGRATE_LOGICAL_DRIVE level=RAID0\ntopology", "System [^\n]*Migrating, 0 %"},
         {"execute System START_OCE\ntopology", "System [^\n]*558.9 GB"},
         {"execute 17 ADD_DISK drives=26\ntopology", "\n26 [^\n]*Array_B"},
         {"execute 25 CREATE_ARRAY_HOTSPARE array=17\ntopology", "\n25 [^\n]*Dedicated hot spare[^\n]*Array_B"},
         {"execute 25 CREATE_ARRAY_HOTSPARE array=16 type=autoreplace\ntopology", "\n25 [^\n]*Auto[^\n]*Array_A"},
         {"execute 24 DELETE_ARRAY_HOTSPARE\ntopology", "\n24 [^\n]*Available"},
         {"execute 24 DELETE_ARRAY_HOTSPARE array=17\ntopology", "\n24 [^\n]*Available"},
-        {"execute 19 FORCE_OFFLINE\nexecute 16 GET_COLLECTION_FOR_HEAL_ARRAY\nexecute 16 HEAL_ARRAY drives=27\ntopology",
+        {"execute 19 FORCE_OFFLINE\nexecute 16 GET_COLLECTION_FOR_HEAL_ARRAY\nexecute 16 HEAL_ARRAY "
+         "drives=27\ntopology",
          "Disks to replace: 1\nCandidates:\n[^\n]*\n25 .*\n27 [^\n]*Array_A"},
         {"execute 25 LOCATE_DEVICE\nproperties 25", "LOCATE_ACTIVE [^\n]* Yes"},
         {"execute 1 CLEAR_CONFIGURATION\ntopology", "\n 6 [^\n]*Available.*Datastore"},

@@ -47,7 +47,13 @@ Topology::Topology(Plugin& plugin)
 {
     plugin.Send(GET_TOPOLOGY, 0, m_Objects, "cannot read the topology");
     for (CObject& object : m_Objects) m_ByID.emplace(object.m_ID, &object);
-    for (CObject& object : m_Objects) AdoptLooseDrives(object);
+    for (CObject& object : m_Objects) {
+        // The plug-in links its own object with an adapter only from that adapter's first rescan on.
+        if (object.m_ObjectType == OBJ_PLUGIN) object.m_ChildIDs.clear();
+        if (object.m_ObjectType != OBJ_SAS_ADAPTER) continue;
+        object.m_ParentIDs.clear();
+        AdoptLooseDrives(object);
+    }
 }
 
 /// A drive without a port, such as a missing one, has no parent. Only its adapter's level information names it.
