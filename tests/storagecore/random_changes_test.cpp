@@ -3,6 +3,7 @@
 
 #include "round_trip.h"
 #include "storagecore/editable_settings.h"
+#include "storagecore/spares.h"
 #include "storc_config_controller/editable.h"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
         if (Below(8) != 0) FinishTransformations();
     }
 
-    static constexpr std::size_t kKinds = 12;
+    static constexpr std::size_t kKinds = 14;
     std::map<std::string, unsigned> committed;
 
 private:
@@ -96,6 +97,8 @@ private:
             {"expand", 4, &Self::Expand},
             {"change level", 8, &Self::ChangeLevel},
             {"change strip", 2, &Self::ChangeStrip},
+            {"add spare", 3, &Self::AddSpare},
+            {"remove spare", 3, &Self::RemoveSpare},
             {"spare activation", 2, &Self::SwitchSpareActivation},
         };
         std::vector<const Change*> lots;
@@ -211,6 +214,20 @@ private:
     {
         const std::uint16_t ld = AnyLogicalDrive();
         return SA_SetEditableLogicalDriveStripSize(cda, ld, AnyStrip());
+    }
+
+    /// Any drive is tried, since arrays can share a dedicated spare.
+    bool AddSpare()
+    {
+        const std::uint16_t array = AnyArray();
+        const auto type = Below(4) == 0 ? SA_SPARE_TYPE::kAutoReplace : SA_SPARE_TYPE::kDedicated;
+        return SA_AddEditableArraySpareDrive(cda, array, type, OneOf(All(SA_EnumerateEditablePhysicalDrives)));
+    }
+
+    bool RemoveSpare()
+    {
+        const std::uint16_t array = AnyArray();
+        return SA_RemoveEditableArraySpareDrive(cda, array, OneOf(All(SA_EnumerateEditableArraySpareDrives, array)));
     }
 
     bool SwitchSpareActivation()
