@@ -52,6 +52,7 @@ constexpr Row kReads[] = {
 constexpr Row kWrites[] = {
     {Scsi::kWrite16, WriteBlocks},
     {Bmic::kSetIdentificationLeds, SetLeds},
+    {Bmic::kEncryption, SetEncryption},
     {Bmic::kRefreshSecurityStatus, RefreshSecurityStatus},
     {Bmic::kResumeLogicalDrive, EnableLogicalDrive},
     {Bmic::kCsmiPassThrough, SmpPassThrough},

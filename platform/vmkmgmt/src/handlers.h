@@ -107,7 +107,7 @@ Handler SetOutOfBand, SetTime;
 Handler SenseCache, SenseBackupPower;
 
 // bmic/encryption.cpp
-Handler SenseEncryption, SenseManagedSed;
+Handler SenseEncryption, SetEncryption, SenseManagedSed;
 
 // bmic/topology.cpp
 Handler SenseSubsystemParameters, SenseConnectorDiscovery, SenseBusParameters, IdentifyPhysicalDrive;

@@ -1,8 +1,6 @@
 // The commit: whether it may run, and the order of its steps.
 #include "storc_config_controller/commit.h"
 
-#include <cstring>
-
 #include "storagecore/controller_status.h"
 #include "storagecore/encryption_status.h"
 #include "storc_config_controller/populate.h"
@@ -11,16 +9,17 @@
 
 namespace {
 
-using Step = SA_COMMIT_ERRORS (*)(Commit&);
-
 /// A step that fails does not stop the commit. The later ones leave out what counted on it.
-constexpr auto kSteps = std::to_array<Step>({
+constexpr auto kSteps = std::to_array<CommitStep>({
     DeleteLogicalDrives,
     WriteParametersEarly,
     StageSettingsOfFreshController,
     UpdateExistingDrives,
-    CreatePlaintextDrives,
+    SetUpEncryptionAndCreatePlaintextDrives,
     CreateEncryptedDrives,
+    EncryptDiscardingData,
+    WriteVolatileKeys,
+    DisableEncryption,
     WriteLabels,
     WriteSurvivalPowerMode,
     WriteParameters,
@@ -28,6 +27,8 @@ constexpr auto kSteps = std::to_array<Step>({
     WriteMnpDelay,
     __SA_CommitEditableControllerCacheConfig,
     FinishLogicalDrives,
+    EncodeLogicalDrives,
+    RekeyLogicalDrives,
     TransformLogicalDrives,
 });
 
@@ -70,11 +71,8 @@ bool HasQueuedTransformations(PCDA cda)
 
 bool NeedsLogin(PCDA cda, const EditableState& staged)
 {
-    const auto has_passwords = [](SA_ENCRYPTION_MODE mode) {
-        return mode == SA_ENCRYPTION_MODE::kLocal || mode == SA_ENCRYPTION_MODE::kRemote;
-    };
-    return staged.flags.Has(ConfigurationFlag::kEncryptionChange) && has_passwords(staged.encryption) &&
-           has_passwords(EncryptionModeOf(SA_GetControllerEncryptionStatus(cda)));
+    return staged.flags.Has(ConfigurationFlag::kEncryptionChange) && HasLogins(staged.encryption) &&
+           HasLogins(EncryptionState(cda).Mode());
 }
 
 /// Whether the controller is known to be as it was when the editable configuration was created.
@@ -89,15 +87,6 @@ bool PassesCrcTest(PCDA cda)
     if (current->crc == cda->editable_configuration->crc) return true;
     SC_LOG_ERROR("Editable config crc check failed\n");
     return false;
-}
-
-void StoreLogin(EDITABLE_CONFIGURATION& staged, SA_ENCRYPTION_ROLE role, const char* password, std::size_t length)
-{
-    staged.commit_role = role;
-    if (!password) return;
-    staged.commit_password = {};
-    const std::size_t longest = std::min(length, staged.commit_password.size() - 1);
-    std::copy_n(password, strnlen(password, longest), staged.commit_password.begin());
 }
 
 }  // namespace
@@ -132,11 +121,15 @@ SA_COMMIT_RESULT __SA_CommitEditableConfiguration(PCDA cda, SA_ENCRYPTION_ROLE r
     SA_DebugLogEditableConfiguration(cda, kLogTrace);
     // Only to refresh the state of a firmware activation.
     SA_CanCommitEditableConfiguration(cda);
-    StoreLogin(*cda->editable_configuration, role, password, length);
+    auto& staged = *cda->editable_configuration;
+    staged.commit_role = role;
+    Credential(password, length).StoreIn(staged.commit_password);
 
-    Commit commit{
-        .cda = cda, .staged = *cda->editable_configuration, .fresh = SA_GetControllerLogicalDriveCounts(cda) == 0};
-    for (const Step step : kSteps) cda->commit_flags |= step(commit);
+    Commit commit{.cda = cda,
+                  .staged = staged,
+                  .encryption = EncryptionState(cda),
+                  .fresh = SA_GetControllerLogicalDriveCounts(cda) == 0};
+    for (const CommitStep step : kSteps) cda->commit_flags |= step(commit);
 
     SC_ExecuteRegNewDiskMessage(cda->descriptor.get());
     SA_ReInitializeCDA(cda);
@@ -157,6 +150,32 @@ SA_COMMIT_RESULT SA_CommitEditableConfiguration(PCDA cda)
     SC_LOG_TRACE("%s(%p):%u/%llx\n", __func__, static_cast<void*>(cda), ToUnderlying(result),
                  static_cast<unsigned long long>(cda->commit_flags));
     return result;
+}
+
+SA_CAN_COMMIT SA_CanCommitEncryptedEditableConfigurationSafe(PCDA cda, SA_ENCRYPTION_ROLE role, const char* password,
+                                                             std::size_t size)
+{
+    using enum SA_CAN_COMMIT;
+    const CdaLock lock(cda);
+    const auto* staged = FindEditableConfiguration(cda);
+    if (!staged) return kNoConfiguration;
+    if (role != SA_ENCRYPTION_ROLE::kCryptoOfficer && staged->flags.Has(ConfigurationFlag::kNeedsCryptoOfficer))
+        return kCryptoOfficerNeeded;
+    if (staged->flags.Has(ConfigurationFlag::kEncryptionChange) &&
+        !SA_VerifyEncryptionPasswordSafe(cda, role, password, size))
+        return kWrongPassword;
+    return _SA_CanCommitEditableConfiguration(cda);
+}
+
+SA_COMMIT_RESULT SA_CommitEncryptedEditableConfigurationSafe(PCDA cda, SA_ENCRYPTION_ROLE role, const char* password,
+                                                             std::size_t size)
+{
+    const CdaLock lock(cda);
+    const auto answer = SA_CanCommitEncryptedEditableConfigurationSafe(cda, role, password, size);
+    SC_LOG_TRACE("%s(%p, %u, %p, %zu):%u\n", __func__, static_cast<void*>(cda), ToUnderlying(role),
+                 static_cast<const void*>(password), size, ToUnderlying(answer));
+    if (answer != SA_CAN_COMMIT::kAllowed) return SA_COMMIT_RESULT::kRefused;
+    return __SA_CommitEditableConfiguration(cda, role, password, size);
 }
 
 SA_COMMIT_ERRORS SA_GetEditableConfigurationCommitErrors(PCDA cda)

@@ -3,11 +3,13 @@
 
 #include "storc_config_controller/editable.h"
 #include "storc_config_controller/logical_drive_writes.h"
+#include "storc_encryption/conditions.h"
 
 /// What the steps of one commit know, and tell the later ones.
 struct Commit {
     PCDA cda;
     EDITABLE_CONFIGURATION& staged;
+    EncryptionState encryption;  ///< As it was before the commit.
     /// The controller has, or is left with, no logical drive, and so none of the settings that it keeps on them.
     bool fresh = false;
 
@@ -18,6 +20,13 @@ struct Commit {
     DeviceSet kept_spares{};
     /// The new drives that do not exist. Their numbers name nothing, or a survivor.
     LogicalDriveSet not_created{};
+    /// A drive that is created now might not be encrypted.
+    bool encryption_setup_failed = false;
+
+    /// Changes when the set-up gives its role a new password.
+    Login login() const { return {staged.commit_role, staged.commit_password}; }
+    /// Whether the controller's own encryption was on before the commit.
+    bool IsEncrypting() const { return encryption.IsOn() && encryption.IsConfigured(); }
 
     /// Whether the drive's number or disks were to be freed by a step that failed.
     bool IsObstructed(const EDITABLE_LOGICAL_DRIVE& drive) const;
@@ -46,6 +55,8 @@ SA_COMMIT_RESULT __SA_CommitEditableConfiguration(PCDA cda, SA_ENCRYPTION_ROLE r
 
 // The steps. Each does nothing unless something is staged for it.
 
+using CommitStep = SA_COMMIT_ERRORS (*)(Commit&);
+
 SA_COMMIT_ERRORS DeleteLogicalDrives(Commit& commit);
 SA_COMMIT_ERRORS UpdateExistingDrives(Commit& commit);
 SA_COMMIT_ERRORS CreatePlaintextDrives(Commit& commit);
@@ -61,3 +72,14 @@ SA_COMMIT_ERRORS WriteParameters(Commit& commit);
 SA_COMMIT_ERRORS WriteSurfaceScan(Commit& commit);
 SA_COMMIT_ERRORS WriteMnpDelay(Commit& commit);
 SA_COMMIT_ERRORS __SA_CommitEditableControllerCacheConfig(Commit& commit);
+
+SA_COMMIT_ERRORS __SA_CommitEditableEncryptionConfiguration(Commit& commit);
+SA_COMMIT_ERRORS SetUpEncryptionAndCreatePlaintextDrives(Commit& commit);
+SA_COMMIT_ERRORS EncryptDiscardingData(Commit& commit);
+SA_COMMIT_ERRORS WriteVolatileKeys(Commit& commit);
+SA_COMMIT_ERRORS DisableEncryption(Commit& commit);
+SA_COMMIT_ERRORS EncodeLogicalDrives(Commit& commit);
+SA_COMMIT_ERRORS RekeyLogicalDrives(Commit& commit);
+
+/// The staged key management and plaintext setting, with encryption on or off.
+bool SendKeyManagementMode(const Commit& commit, bool enabled);

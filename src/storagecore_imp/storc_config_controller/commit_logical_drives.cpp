@@ -17,6 +17,8 @@ SA_COMMIT_ERRORS CreateDrives(Commit& commit, bool encrypted, SA_COMMIT_ERRORS e
         if (!drive.IsNew() || drive.flags.Has(kEncrypted) != encrypted) continue;
         if (commit.IsObstructed(drive)) {
             SC_LOG_ERROR("Not creating ld %u: its place is still taken\n", drive.ld_number);
+        } else if (encrypted && commit.encryption_setup_failed) {
+            SC_LOG_ERROR("Not creating ld %u: the encryption set-up failed\n", drive.ld_number);
         } else if (__SA_CommitCreateLogicalDrive(commit.cda, drive.ld_number)) {
             commit.staged.flags.Set(ConfigurationFlag::kWriteCacheConfiguration);
             continue;

@@ -13,3 +13,10 @@ SA_ENCRYPTION_MODE EncryptionModeOf(std::uint64_t status)
     if (status & encryption_status::kLocalKeyManagement) return SA_ENCRYPTION_MODE::kLocal;
     return status & encryption_status::kConfigured ? SA_ENCRYPTION_MODE::kRemote : SA_ENCRYPTION_MODE::kNone;
 }
+
+SA_BOOT_PASSWORD_STATE BootPasswordStateOf(std::uint64_t status)
+{
+    using enum SA_BOOT_PASSWORD_STATE;
+    if (!(status & encryption_status::kBootPasswordSet)) return kNone;
+    return status & encryption_status::kBootPasswordSuspended ? kSuspended : kActive;
+}

@@ -71,6 +71,9 @@ void _SA_RefreshEditableLogicalDriveTransformationFlags(PCDA cda);
 std::uint16_t _SA_GetEditableLogicalDriveTransformationQueueCount(PCDA cda);
 inline constexpr std::uint16_t kMaxQueuedTransformations = 64;
 
+/// Works out anew which encryption settings differ from the controller's, and whether they need the crypto officer.
+void _SA_RefreshEditableEncryptionFlags(PCDA cda);
+
 /// Drops a boot volume that can no longer be one. Call it after deleting a logical drive or taking a drive into use.
 void _SA_RefreshEditableControllerBootVolumes(PCDA cda);
 
@@ -80,6 +83,12 @@ bool IsEncryptionLocked(PCDA cda);
 bool IsCacheUnusable(PCDA cda);
 /// The mode that goes with a result of SA_GetControllerEncryptionStatus.
 SA_ENCRYPTION_MODE EncryptionModeOf(std::uint64_t status);
+SA_BOOT_PASSWORD_STATE BootPasswordStateOf(std::uint64_t status);
+/// Local and remote key management: the modes whose passwords somebody knows.
+constexpr bool HasLogins(SA_ENCRYPTION_MODE mode)
+{
+    return mode == SA_ENCRYPTION_MODE::kLocal || mode == SA_ENCRYPTION_MODE::kRemote;
+}
 
 /// An argument in a log line: a number in decimal, a pointer as its address and never as what it points to.
 struct LoggedArgument {

@@ -240,7 +240,9 @@ struct EditableState {
     std::array<char, 65> encryption_recovery_answer{};
     SA_BOOT_PASSWORD_STATE encryption_boot_password_state = SA_BOOT_PASSWORD_STATE::kNone;
     std::array<char, 33> encryption_boot_password{};
-    AlignmentGap<3> gap3{};
+    /// What withdrawing a staged boot password goes back to.
+    SA_BOOT_PASSWORD_STATE state_before_boot_password = SA_BOOT_PASSWORD_STATE::kNone;
+    AlignmentGap<2> gap3{};
     std::uint64_t encryption_key_cache = 0;
     std::uint64_t controller_sed_encryption_status = 0;  ///< As it was at the creation.
 

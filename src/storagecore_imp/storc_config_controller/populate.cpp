@@ -4,6 +4,7 @@
 #include "storagecore/array.h"
 #include "storagecore/controller_status.h"
 #include "storagecore/editable_array.h"
+#include "storagecore/encryption_operations.h"
 #include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
 #include "storagecore/logical_drive.h"
@@ -228,11 +229,10 @@ void CopyEncryption(PCDA cda, EditableState& state)
     state.flags.Assign(kPlaintextAllowed, status & encryption_status::kPlaintextVolumesAllowed);
     state.flags.Assign(kFirmwareLocked, status & encryption_status::kFirmwareLocked);
     state.flags.Assign(kEncryptionOn, status & encryption_status::kEnabled);
-    if (status & encryption_status::kBootPasswordSet) {
-        state.encryption_boot_password_state = status & encryption_status::kBootPasswordSuspended
-                                                   ? SA_BOOT_PASSWORD_STATE::kSuspended
-                                                   : SA_BOOT_PASSWORD_STATE::kActive;
-    }
+    state.encryption_boot_password_state = BootPasswordStateOf(status);
+    auto& question = state.encryption_recovery_question;
+    SA_GetEncryptionRecoveryQuestion(cda, question.data(), question.size());
+    state.encryption_key_cache = SA_GetControllerEncryptionKeyCacheStatus(cda);
 }
 
 std::uint32_t CrcOf(const EDITABLE_CONFIGURATION& configuration)

@@ -29,7 +29,7 @@ constexpr FlagRow kIdentifyFlags[] = {
     {Identify::encryption_blocks_changes, kChangesBlocked},
     {kUnnamedFlag<17>, 0x200},
     {kUnnamedFlag<28>, 0x8000},
-    {kUnnamedFlag<8>, 0x10000},
+    {kUnnamedFlag<8>, kMasterKeyChangeBlocked},
     {kUnnamedFlag<4>, 0x40000},
     {kUnnamedFlag<5>, 0x80000},
 };

@@ -1,6 +1,7 @@
 // Which parts of controller encryption are on offer.
 #include <limits>
 
+#include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
 #include "storc_features/capability.h"
 #include "syscore/debug.h"
@@ -9,9 +10,6 @@ namespace {
 
 using KeyCache = wire::KEK_CACHE_ATTRIBUTES;
 using Features = wire::ENCRYPTION_FEATURES;
-
-constexpr std::uint64_t kKeyCacheFeature = 0x8000;
-constexpr std::uint64_t kKeyManagerConversionFeature = 0x200000;
 
 Locked<KeyCache> CachedKeyCache(PCDA cda)
 {
@@ -35,8 +33,8 @@ std::uint64_t SA_GetControllerEncryptionEnabledFeatures(PCDA cda)
     if (SA_ControllerSupportsEncryptionFeatureBreakout(cda)) return ListedFeatures(cda);
 
     std::uint64_t features = std::numeric_limits<std::uint64_t>::max();
-    if (!CachedKeyCache(cda).ValueOr(KeyCache::present, false)) features &= ~kKeyCacheFeature;
-    if (!SA_ControllerSupportsKeyManagerConversion(cda)) features &= ~kKeyManagerConversionFeature;
+    if (!CachedKeyCache(cda).ValueOr(KeyCache::present, false)) features &= ~encryption_feature::kKeyCache;
+    if (!SA_ControllerSupportsKeyManagerConversion(cda)) features &= ~encryption_feature::kKeyManagerConversion;
     return features;
 }
 

@@ -10,6 +10,7 @@
 #include "wire/cache.h"
 #include "wire/connector.h"
 #include "wire/controller_parameters.h"
+#include "wire/encryption.h"
 #include "wire/feature_pages.h"
 #include "wire/identify_controller.h"
 #include "wire/logical_drive_config.h"
@@ -166,6 +167,7 @@ struct LogicalDrive : Layout {
     std::uint8_t encryption_flags = 0;           ///< These three as the status reports them.
     std::uint8_t volatile_key_flags = 0;
     std::uint8_t sed_flags = 0;
+    std::string foreign_key;  ///< The master key that it is encrypted under, when the controller lacks that.
     Sectors sectors;
 
     bool operator==(const LogicalDrive&) const = default;
@@ -223,9 +225,24 @@ struct Settings {
     wire::OOB_MESSAGE_INTERFACE out_of_band;
     wire::CONNECTOR_DISCOVERY_CONFIGURATION active_discovery;
     wire::CONNECTOR_DISCOVERY_CONFIGURATION pending_discovery;
+    wire::KEK_CACHE_ATTRIBUTES key_cache;
+    std::uint32_t user_capabilities = 0x100040;  ///< Of the encryption's user: its own password, and re-keying.
     std::uint16_t surface_scan_priority = 30;
     std::uint8_t parallel_surface_scans = 1;
     std::uint16_t mnp_delay = 60;
+};
+
+/// What the controller's own encryption keeps to itself. Its switches are the flags of Settings::identify.
+struct Encryption {
+    std::array<std::string, 2> passwords;  ///< Of the crypto officer and the user; empty when not set.
+    std::string master_key;
+    std::string question;
+    std::string answer;
+    std::string boot_password;
+    bool boot_password_suspended = false;
+    bool locked = false;  ///< It waits for the boot password.
+
+    bool operator==(const Encryption&) const = default;
 };
 
 /// Start from ModernController or LegacyController (sim/builders.h).
@@ -249,6 +266,7 @@ struct Controller {
     std::map<std::uint16_t, LogicalDrive> logical_drives;
     std::vector<std::uint64_t> remote_volumes;  ///< Their ids.
     Battery battery = Battery::kCharged;
+    Encryption encryption;
     std::vector<Sensor> sensors;
     std::deque<Event> events;  ///< Those that nobody has read yet.
 

@@ -84,6 +84,7 @@ Reply Create(Controller& controller, const Command& command, const Config& confi
 
     Unpair(controller, command.drive);
     Christen(controller, volume);
+    volume.encryption_flags = controller.settings.identify.get(wire::IDENTIFY_CONTROLLER::encryption_enabled);
     controller.logical_drives[command.drive] = std::move(volume);
     return Accept(controller, command, config);
 }

@@ -161,7 +161,7 @@ enum class SA_CAN_CRYPTO_ERASE : std::uint8_t {
     kLocked = 9,
     kLogicalDriveNotOk = 10,
     kArrayBusy = 11,
-    kParityInitializing = 12,
+    kLogicalDriveResumable = 12,
     kNotDataDrive = 13,
     kRoleNotPermitted = 14,
     kWrongPassword = 15,

@@ -20,6 +20,7 @@ inline constexpr std::uint64_t kPlaintextVolumesAllowed = 0x800;
 inline constexpr std::uint64_t kBootPasswordSet = 0x1000;
 inline constexpr std::uint64_t kBootPasswordSuspended = 0x2000;
 inline constexpr std::uint64_t kRemoteKeySet = 0x4000;
+inline constexpr std::uint64_t kMasterKeyChangeBlocked = 0x10000;
 inline constexpr std::uint64_t kChangesBlocked = 0x20000;  ///< No new configuration, key import or key rescan.
 inline constexpr std::uint64_t kStateOne = 0x100000;
 inline constexpr std::uint64_t kBootStateZero = 0x40000000;
@@ -30,6 +31,32 @@ inline constexpr unsigned kBootFlagsShift = 32;
 /// Three bytes of the remote key's status; all ones when they cannot be read.
 inline constexpr unsigned kRemoteKeyStatusShift = 36;
 }  // namespace encryption_status
+
+/// The bits of SA_GetControllerEncryptionEnabledFeatures.
+namespace encryption_feature {
+inline constexpr std::uint64_t kPasswordRecovery = 0x2;
+inline constexpr std::uint64_t kUserRole = 0x4;
+inline constexpr std::uint64_t kFirmwareLock = 0x8;
+inline constexpr std::uint64_t kSwitchOff = 0x10;
+inline constexpr std::uint64_t kPlaintextVolumes = 0x20;
+inline constexpr std::uint64_t kRemoteMode = 0x40;
+inline constexpr std::uint64_t kLocalMode = 0x80;
+inline constexpr std::uint64_t kExpressMode = 0x100;
+inline constexpr std::uint64_t kEncryptDiscardingData = 0x200;
+inline constexpr std::uint64_t kEncryptKeepingData = 0x400;
+inline constexpr std::uint64_t kControllerRekey = 0x800;
+inline constexpr std::uint64_t kVolumeRekey = 0x1000;
+inline constexpr std::uint64_t kMasterKeyChange = 0x2000;
+inline constexpr std::uint64_t kVolatileKeys = 0x4000;
+inline constexpr std::uint64_t kKeyCache = 0x8000;
+inline constexpr std::uint64_t kBootPassword = 0x10000;
+inline constexpr std::uint64_t kKeyCacheSecondFlag = 0x20000;
+inline constexpr std::uint64_t kCryptoErase = 0x40000;
+inline constexpr std::uint64_t kForeignKeyImport = 0x80000;
+inline constexpr std::uint64_t kBootPasswordSuspension = 0x100000;
+inline constexpr std::uint64_t kKeyManagerConversion = 0x200000;
+inline constexpr std::uint64_t kClearConfiguration = 0x400000;
+}  // namespace encryption_feature
 
 /// The parts of SA_GetLogicalDriveEncryptionInfo.
 namespace ld_encryption {

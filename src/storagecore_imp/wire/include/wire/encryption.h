@@ -14,6 +14,7 @@ inline constexpr std::uint32_t kServerName = 5;
 inline constexpr std::uint32_t kBootPasswordStatus = 6;
 inline constexpr std::uint32_t kIkekStatus = 7;
 inline constexpr std::uint32_t kBootStatus = 8;
+inline constexpr std::uint32_t kPasswordStatus = 9;
 inline constexpr std::uint32_t kKeyManagerStatus = 10;
 inline constexpr std::uint32_t kFeatures = 13;
 }  // namespace encryption_read
@@ -23,10 +24,20 @@ struct KEK_CACHE_ATTRIBUTES : Record<20> {
     static constexpr Bit<0, 1> has_first_size{};
     static constexpr Bit<0, 2> has_second_size{};
     static constexpr U32<4> first_size_range{};
+    static constexpr U16<8> first_size{};
     static constexpr U32<10> second_size_range{};  ///< two u16
+    static constexpr U16<14> second_size{};
+    static constexpr U32<16> flags{};  ///< as in SET_KEK_CACHE
+    static constexpr Bit<16, 1> second_flag{};
 };
 
-struct ENCRYPTION_ROLE_ATTRIBUTES : Record<204> {};
+struct ENCRYPTION_ROLE_ATTRIBUTES : Record<204> {
+    static constexpr Repeated<U32<20>, 2, 20> capabilities{};  ///< by role
+};
+
+struct ENCRYPTION_PASSWORD_STATUS : Record<20> {
+    static constexpr Array<std::uint64_t, 4, 2> status{};  ///< by role
+};
 
 struct ENCRYPTION_RECOVERY_QUESTION : Record<256> {
     static constexpr Text<0, 256> question{};
@@ -46,6 +57,10 @@ struct IKEK_STATUS : Record<4> {
     static constexpr U8<1> bIkekReset{};
     static constexpr U8<2> third_state{};
     static constexpr Bits<0, 0, 24, std::uint32_t> all_states{};
+
+    static constexpr std::uint8_t kIdle = 0;
+    static constexpr std::uint8_t kDone = 3;
+    static constexpr std::uint8_t kFailed = 4;
 };
 
 struct ENCRYPTION_BOOT_STATUS : Record<8> {
