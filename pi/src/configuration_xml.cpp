@@ -1,7 +1,7 @@
 // Reads the documents in which a plug-in describes its arrays and logical drives.
 
-#include "decimal.h"
 #include "pi/configuration.h"
+#include "vek/decimal.h"
 
 namespace PI {
 namespace {
@@ -11,7 +11,7 @@ using VEK::XML::xml_node;
 
 std::uint64_t Number(const xml_node& element, const char* attribute)
 {
-    return ReadDecimal<std::uint64_t>(element.attribute(attribute).value()).value_or(0);
+    return VEK::ReadDecimal<std::uint64_t>(element.attribute(attribute).value()).value_or(0);
 }
 
 CDrive ReadSegment(const xml_node& element)
@@ -20,7 +20,7 @@ CDrive ReadSegment(const xml_node& element)
     drive.m_ObjectID = Number(element, "ObjectID");
     drive.m_StartAddress = Number(element, "StartAddress");
     drive.m_UsedSize = Number(element, "UsedSize");
-    drive.m_IsConfigurable = ReadDecimal<bool>(element.attribute("IsConfigurable").value()).value_or(true);
+    drive.m_IsConfigurable = VEK::ReadDecimal<bool>(element.attribute("IsConfigurable").value()).value_or(true);
     drive.m_LogicalDrive = Number(element, "LogicalDrive");
     drive.m_LogicalOwner = Number(element, "LogicalOwner");
     return drive;

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "decimal.h"
 #include "vek/catalog.h"
+#include "vek/decimal.h"
 
 namespace PI {
 namespace {
@@ -19,7 +19,7 @@ const std::string& Resolve(const std::string& stored, std::string& cache)
     if (stored.starts_with(kTextPrefix)) {
         cache.assign(stored, kTextPrefix.size());
     } else if (stored.starts_with(kLabelPrefix) && stored != kLabelPrefix) {
-        const int label = ReadDecimal<int>(stored.substr(kLabelPrefix.size())).value_or(0);
+        const int label = VEK::ReadDecimal<int>(stored.substr(kLabelPrefix.size())).value_or(0);
         CLanguageSupport::ResolveString(static_cast<std::uint32_t>(label), cache);
     } else {
         cache = stored;

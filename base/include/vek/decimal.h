@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace PI {
+namespace VEK {
 
 /// The number that a stream reads from `text`, provided that it reads all of it. White space may lead but not trail,
 /// and a negative number wraps around in an unsigned type.
@@ -19,4 +19,4 @@ std::optional<Number> ReadDecimal(const std::string& text)
     return std::nullopt;
 }
 
-}  // namespace PI
+}  // namespace VEK
