@@ -60,6 +60,7 @@ constexpr Row kWrites[] = {
     {Bmic::kMnpStatistics, ResetMnpStatistics},
     {Bmic::kAcceptMediaExchange, EnableLogicalDrive},
     {Bmic::kDisableDrive, DisableDrive},
+    {Bmic::kManagedSed, SetManagedSed},
     {Bmic::kSetConfiguration, SetConfiguration},
     {Bmic::kChangeConfiguration, ChangeConfiguration},
     {Bmic::kLabelLogicalDrive, LabelLogicalDrive},

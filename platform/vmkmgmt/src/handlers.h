@@ -107,7 +107,12 @@ Handler SetOutOfBand, SetTime;
 Handler SenseCache, SenseBackupPower;
 
 // bmic/encryption.cpp
-Handler SenseEncryption, SetEncryption, SenseManagedSed;
+Handler SenseEncryption, SetEncryption;
+
+// bmic/managed_sed.cpp
+Handler SenseManagedSed, SetManagedSed;
+/// Takes the drives and spares of a logical drive into ownership, and marks it. False when one of them is not fit.
+bool EncryptWithSeds(Controller& controller, LogicalDrive& volume);
 
 // bmic/topology.cpp
 Handler SenseSubsystemParameters, SenseConnectorDiscovery, SenseBusParameters, IdentifyPhysicalDrive;

@@ -15,6 +15,7 @@ constexpr auto kSteps = std::to_array<CommitStep>({
     WriteParametersEarly,
     StageSettingsOfFreshController,
     UpdateExistingDrives,
+    EnableSedEncryption,
     SetUpEncryptionAndCreatePlaintextDrives,
     CreateEncryptedDrives,
     EncryptDiscardingData,

@@ -59,6 +59,7 @@ using CommitStep = SA_COMMIT_ERRORS (*)(Commit&);
 
 SA_COMMIT_ERRORS DeleteLogicalDrives(Commit& commit);
 SA_COMMIT_ERRORS UpdateExistingDrives(Commit& commit);
+SA_COMMIT_ERRORS EnableSedEncryption(Commit& commit);
 SA_COMMIT_ERRORS CreatePlaintextDrives(Commit& commit);
 SA_COMMIT_ERRORS CreateEncryptedDrives(Commit& commit);
 SA_COMMIT_ERRORS WriteLabels(Commit& commit);

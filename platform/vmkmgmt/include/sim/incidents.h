@@ -35,5 +35,8 @@ void Reboot(Controller& controller);
 /// Moves the controller's clock on, and lets the identification LEDs run out.
 void AdvanceTime(Controller& controller, std::uint32_t seconds);
 
+/// The management of self-encrypting drives is turned on, with a local key. An empty adapter password is none.
+void ManageSeds(Controller& controller, MasterKey key, std::string adapter_password);
+
 }  // namespace sim
 #pragma GCC visibility pop

@@ -47,6 +47,35 @@ struct Path {
     bool operator==(const Path&) const = default;
 };
 
+/// The bits of Device::sed_flags that the controller acts on.
+namespace sed {
+inline constexpr std::uint32_t kSelfEncrypting = 0x2001;  ///< And of the first kind.
+inline constexpr std::uint32_t kLocked = 0x20;
+inline constexpr std::uint32_t kFactoryState = 0x200;
+inline constexpr std::uint32_t kOwned = 0x800;
+inline constexpr std::uint32_t kForeign = 0x1000;  ///< With kOwned.
+
+inline constexpr std::uint8_t kEncryptedVolume = 0x1;  ///< Of LogicalDrive::sed_flags.
+}  // namespace sed
+
+/// What self-encrypting drives are protected with.
+struct MasterKey {
+    std::string secret;
+    std::string identifier;
+
+    bool operator==(const MasterKey&) const = default;
+};
+
+/// Whether it is on is in the controller's identify data. See ManageSeds (sim/incidents.h).
+struct ManagedSed {
+    MasterKey key;
+    std::string adapter_password;
+    bool locked = false;        ///< Until the adapter password is given.
+    std::uint8_t attempts = 3;  ///< At that password.
+
+    bool operator==(const ManagedSed&) const = default;
+};
+
 /// A drive, an expander or an enclosure processor. It sits in the enclosure that has the same first path.
 struct Device {
     DeviceType type = DeviceType::kSas;
@@ -77,6 +106,8 @@ struct Device {
     std::uint16_t endurance_used = 0;         ///< In hundredths of a percent.
     std::uint32_t sed_flags = 0;              ///< As identify data reports them.
     std::uint32_t service_minutes = 525'600;  ///< Since the MNP statistics were last reset.
+    std::string psid;
+    MasterKey foreign_key;  ///< Of the other controller that owns it.
     bool spinning = true;
     bool led_lit = false;
     Sectors sectors;
@@ -267,6 +298,7 @@ struct Controller {
     std::vector<std::uint64_t> remote_volumes;  ///< Their ids.
     Battery battery = Battery::kCharged;
     Encryption encryption;
+    ManagedSed managed_sed;
     std::vector<Sensor> sensors;
     std::deque<Event> events;  ///< Those that nobody has read yet.
 

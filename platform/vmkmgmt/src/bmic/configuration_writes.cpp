@@ -56,6 +56,7 @@ Reply Accept(Controller& controller, const Command& command, const Config& confi
     volume.hidden = config.get(Config::hidden);
     volume.is_backup = config.get(Config::split_mirror_backup);
     volume.is_lu_cache = config.get(Config::is_lu_cache);
+    if (config.get(Config::sed_encryption)) EncryptWithSeds(controller, volume);
 
     const auto left = [&](std::uint16_t drive) {
         return !Contains(volume.drives, drive) && !Contains(volume.spares, drive);

@@ -289,10 +289,4 @@ Reply SetEncryption(Controller& controller, const Command& command)
     return Refuse();
 }
 
-Reply SenseManagedSed(Controller& controller, const Command& command)
-{
-    const bool supported = controller.settings.features.get(wire::SENSE_FEATURE::sed_encryption) != 0;
-    return supported ? Reply(Bytes(command.length)) : Refuse();
-}
-
 }  // namespace sim

@@ -84,6 +84,7 @@ struct ENCRYPTION_FEATURES : Record<512> {
 namespace managed_sed_read {
 inline constexpr std::uint32_t kAdapterPasswordStatus = 1;
 inline constexpr std::uint32_t kStatus = 2;
+inline constexpr std::uint32_t kForeignKeyIdentifiers = 3;  ///< of the drive in the drive field
 inline constexpr std::uint32_t kMasterKeyIdentifier = 4;
 
 /// This one asks about controller encryption, and says so in the drive field and the extra value.
@@ -98,7 +99,9 @@ struct MANAGED_SED_STATUS : Record<8> {
     static constexpr Bit<0, 6> changes_blocked{};
 };
 
-struct MANAGED_SED_MASTER_KEY_IDENTIFIER : Record<33> {};
+struct MANAGED_SED_MASTER_KEY_IDENTIFIER : Record<33> {
+    static constexpr Text<0, 32> identifier{};
+};
 
 struct KEY_SERVER_STATUS : Record<4> {
     static constexpr U32<0> status{};
