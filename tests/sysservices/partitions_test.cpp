@@ -2,11 +2,20 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "bytes.h"
 #include "support/temporary_folder.h"
 #include "vekx/utf8.h"
+
+static off_t unreachable_offset = -1;
+
+// An image file has no bad sectors, so this program takes the C library's place for one call.
+extern "C" [[gnu::visibility("default")]] off_t lseek(int fd, off_t offset, int whence) noexcept
+{
+    return offset == unreachable_offset ? -1 : syscall(SYS_lseek, fd, offset, whence);
+}
 
 namespace VEKX {
 namespace {
@@ -113,6 +122,10 @@ TEST_F(Partitions, GptEntriesAreNumberedByTheirPlace)
     GptEntry(6, std::string(15, '\0') + '\1', 1UL << 40, (1UL << 40) + 9);
     GptEntry(128, "\x6D\xFD\x57\x06\xAB\xA4\xC4\x43\x84\xE5\x09\x33\xC8\x4B\x4F\x4F", 100, 199);
     EXPECT_THAT(List(), ElementsAre("sda1 34+1 :", "sda6 1099511627776+10 :", "sda128 100+100 Unknown:Swap"));
+
+    unreachable_offset = 1024;
+    EXPECT_THAT(List(), ElementsAre("sda6 1099511627776+10 :", "sda128 100+100 Unknown:Swap"));
+    unreachable_offset = -1;
 
     Gpt(6);
     EXPECT_THAT(List(), ElementsAre("sda1 34+1 :"));
