@@ -143,6 +143,63 @@ TEST_F(ControllerOperations, HbaModeIsRefusedWhileALogicalDriveExistsEvenUnread)
     EXPECT_EQ(ModeAnswer(1), 16);
 }
 
+TEST_F(ControllerOperations, WithoutConnectorModesTheModeIsTwoBitsOfTheParameters)
+{
+    const struct {
+        bool rarividu;
+        SA_CONNECTOR_MODE mode;
+        std::uint8_t before, after;
+    } cases[] = {
+        {false, SA_CONNECTOR_MODE::kHba, 0x81, 0x8D},
+        {false, SA_CONNECTOR_MODE::kRaid, 0x8D, 0x81},
+        {true, SA_CONNECTOR_MODE::kHba, 0x85, 0x89},
+        {true, SA_CONNECTOR_MODE::kRaid, 0x89, 0x81},
+    };
+    for (const auto& [rarividu, mode, before, after] : cases) {
+        sim::Controller built = sim::LegacyController();
+        built.settings.identify.set(wire::IDENTIFY_CONTROLLER::mode_in_parameters, true);
+        built.settings.identify.set(wire::IDENTIFY_CONTROLLER::rarividu_mode, rarividu);
+        built.settings.parameters.bytes[123] = before;
+        Open(built);
+        EXPECT_EQ(ModeAnswer(2), 4);
+        ASSERT_TRUE(SA_DoChangeControllerMode(cda, mode));
+        EXPECT_EQ(Sent(Bmic::kSetControllerParameters)[123], after);
+    }
+}
+
+TEST_F(ControllerOperations, TheKeysGoOnlyAfterTheLogicalDrivesThatNeedThem)
+{
+    sim::Controller built = Encrypting(WithArray({Raid::k1}, {0, 1}));
+    built.logical_drives.at(0).encryption_flags = 1;
+    Open(built);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x4), 0x4000U);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x5), 0x5U);
+    EXPECT_EQ(ModeAnswer(1), 48);
+
+    controller.Fail(Bmic::kClearConfiguration, {.times = 1});
+    EXPECT_EQ(SA_DoClearConfiguration(cda, 0x5), 0U);
+    EXPECT_EQ(controller.Count(Bmic::kEncryption, {.is_write = true}), 0U);
+
+    EXPECT_EQ(SA_DoClearConfiguration(cda, 0x5), 0x5U);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x4), 0x1000U);
+}
+
+TEST_F(ControllerOperations, SelfEncryptingDrivesAreLetGoOnlyAfterTheirLogicalDrives)
+{
+    sim::Controller built = WithArray({Raid::k1}, {0, 1});
+    sim::ManageSeds(built, {"The master key", "Its name"}, "");
+    built.logical_drives.at(0).sed_flags = sim::sed::kEncryptedVolume;
+    Open(built);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x20), 0x10000000U);
+
+    controller.Fail(Bmic::kClearConfiguration, {.times = 1});
+    EXPECT_EQ(SA_DoClearConfiguration(cda, 0x21), 0U);
+    EXPECT_EQ(controller.Count(Bmic::kManagedSed, {.is_write = true}), 0U);
+
+    EXPECT_EQ(SA_DoClearConfiguration(cda, 0x21), 0x21U);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x20), 0x2000000U);
+}
+
 TEST_F(ControllerOperations, ABootVolumeIsClearedOnlyWhereItIsThatDevice)
 {
     Open(WithArray({Raid::k1, Raid::k1}, {0, 1}));
@@ -200,7 +257,7 @@ TEST_F(ControllerOperations, MetadataCountsAsClearedWhenEveryMaskedDriveIs)
     EXPECT_EQ(SA_CanClearConfiguration(cda, 0x10), 0x100000U);
 
     Open(sim::LegacyController());
-    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x38), 0x10C0000U);
+    EXPECT_EQ(SA_CanClearConfiguration(cda, 0x3C), 0x10C0800U);
 }
 
 using ClearOnBothKinds = LiveArrayFixture<BothKindsTest>;

@@ -104,6 +104,31 @@ TEST_F(Heal, AGoodDriveThatCannotBeIdentifiedIsNotDropped)
     EXPECT_THAT(controller.Writes(), IsEmpty());
 }
 
+TEST_F(Heal, ALostPlaintextDriveStaysPlaintextWhichTakesALogin)
+{
+    using enum SA_ENCRYPTION_ROLE;
+    sim::Controller built = Encrypting(WithArray({Raid::k0, Raid::k0}, {0, 1}));
+    built.logical_drives.at(1).encryption_flags = 1;
+    built.settings.user_capabilities = 0;
+    Open(built);
+    Lose(1);
+    const std::uint16_t drive = 5;
+    const auto heal_as = [&](SA_ENCRYPTION_ROLE role, const char* password) {
+        return SA_HealArrayWithLogin(cda, 0, &drive, 1, role, password);
+    };
+
+    EXPECT_EQ(Answer({5}), 23);
+    EXPECT_EQ(HealWith({5}), kWrongPassword);
+    EXPECT_EQ(heal_as(kNone, "Officer#1"), kInvalidRole);
+    EXPECT_EQ(heal_as(kUser, "User#2345"), kRoleNotEntitled);
+    EXPECT_EQ(heal_as(kCryptoOfficer, "User#2345"), kWrongPassword);
+    EXPECT_EQ(controller.Count(Bmic::kSetConfiguration), 0U);
+
+    ASSERT_EQ(heal_as(kCryptoOfficer, "Officer#1"), kDone);
+    EXPECT_EQ(Volume(0).encryption_flags, 0);
+    EXPECT_EQ(Volume(1).encryption_flags, 1);
+}
+
 TEST_F(Heal, TheFirstFailureEndsItAndWhatWasHealedStays)
 {
     Open(WithArray({Raid::k5, Raid::k5, Raid::k5}, {0, 1, 2}));

@@ -20,6 +20,16 @@ protected:
         return built;
     }
 
+    /// With encryption set up and on. The passwords are "Officer#1" and "User#2345".
+    static sim::Controller Encrypting(sim::Controller built)
+    {
+        built.settings.identify.set(wire::IDENTIFY_CONTROLLER::encryption_enabled, true);
+        built.settings.identify.set(wire::IDENTIFY_CONTROLLER::encryption_configured, true);
+        built.settings.identify.set(wire::IDENTIFY_CONTROLLER::local_key_management, true);
+        built.encryption = {.passwords = {"Officer#1", "User#2345"}, .master_key = "The master key"};
+        return built;
+    }
+
     sim::LogicalDrive Volume(std::uint16_t number) const { return this->controller.LogicalDrives().at(number); }
 
     sim::Bytes Sent(sim::Bmic command, std::size_t position = 0) const

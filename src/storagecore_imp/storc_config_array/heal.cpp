@@ -10,6 +10,7 @@
 #include "storagecore/update_buffers.h"
 #include "storc_config_array/data_drives.h"
 #include "storc_config_array/live_array.h"
+#include "storc_encryption/conditions.h"
 #include "syscore/debug.h"
 
 using Config = wire::LOGICAL_DRIVE_CONFIG;
@@ -24,6 +25,7 @@ struct Healing {
     std::uint16_t array_number;
     const ArrayRecord& array;
     DeviceSet replacements;
+    const Login* login;  ///< Null when none is needed.
 };
 
 bool IsLost(PCDA cda, std::uint16_t ld_number)
@@ -109,6 +111,15 @@ bool NeedsLogin(PCDA cda, std::uint16_t array_number)
            });
 }
 
+std::optional<SA_HEAL_RESULT> RefuseLogin(PCDA cda, const Login& login)
+{
+    using enum SA_HEAL_RESULT;
+    if (!IsRole(login.role)) return kInvalidRole;
+    if (!RoleMay(cda, login.role, role_capability::kRekey)) return kRoleNotEntitled;
+    if (!login.password.IsUsable() || IsWrongPassword(cda, login)) return kWrongPassword;
+    return std::nullopt;
+}
+
 bool StoreReplacements(const Healing& healing, std::uint16_t ld_number, Config& record)
 {
     PCDA cda = healing.cda;
@@ -144,13 +155,17 @@ SA_ARRAY_CHANGE_RESULT CreateAnew(const Healing& healing, std::uint16_t ld_numbe
     PCDA cda = healing.cda;
     std::array<char, kMinVolumeLabelBufferLength> label{};
     SA_GetLogicalDriveVolumeLabel(cda, ld_number, label.data(), label.size());
+    const Login* login = IsPlaintext(cda, ld_number) ? healing.login : nullptr;
 
     if (!SA_ASSERT_IN(kHeal, SA_SetConfiguration(cda, ld_number, record.release()), "success",
                       "Failed to heal ld %u of array %u", ld_number, healing.array_number)) {
         return kNothingDone;
     }
     RestoreLabel(healing, ld_number, label.data());
-    return kDone;
+    if (!login) return kDone;
+    const bool rekeyed = _SA_SetLogicalVolumeToPlainText(cda, *login, ld_number);
+    SA_ASSERT_IN(kHeal, rekeyed, "success", "Failed to rekey-heal ld %u of array %u", ld_number, healing.array_number);
+    return rekeyed ? kDone : kPartlyDone;
 }
 
 SA_ARRAY_CHANGE_RESULT HealLogicalDrive(const Healing& healing, std::uint16_t ld_number)
@@ -214,16 +229,19 @@ SA_HEAL_RESULT SA_HealArrayWithLogin(PCDA cda, std::uint16_t array_number, const
 }
 
 SA_HEAL_RESULT SA_HealArrayWithLoginSafe(PCDA cda, std::uint16_t array_number, const std::uint16_t* pd_numbers,
-                                         std::size_t count, SA_ENCRYPTION_ROLE, const char*, std::size_t)
+                                         std::size_t count, SA_ENCRYPTION_ROLE role, const char* password,
+                                         std::size_t password_size)
 {
     const CdaLock lock(cda);
     const SA_CAN_HEAL answer = SA_CanHealArray(cda, array_number, pd_numbers, count);
     const bool needs_login = answer == SA_CAN_HEAL::kLoginNeeded;
     if (answer != SA_CAN_HEAL::kAllowed && !needs_login) return SA_HEAL_RESULT::kNothingDone;
-    if (needs_login) return SA_HEAL_RESULT::kWrongPassword;
+    const Login login{role, {password, password_size}};
+    if (const auto refusal = needs_login ? RefuseLogin(cda, login) : std::nullopt) return *refusal;
 
     const ArrayRecord array = *FindArray(cda, array_number);
-    const Healing healing{cda, array_number, array, DeviceSet(DriveList(pd_numbers, count))};
+    const Healing healing{cda, array_number, array, DeviceSet(DriveList(pd_numbers, count)),
+                          needs_login ? &login : nullptr};
     const auto result = RewriteEach(array.logical_drives(), AfterFailure::kStop,
                                     [&](std::uint16_t number) { return HealLogicalDrive(healing, number); });
     if (result == SA_ARRAY_CHANGE_RESULT::kNothingDone) return SA_HEAL_RESULT::kNothingDone;

@@ -7,6 +7,7 @@
 #include "storagecore/features.h"
 #include "storagecore/logical_drive.h"
 #include "storagecore/physical_drive.h"
+#include "storagecore/sed_encryption.h"
 #include "storagecore/update_buffers.h"
 #include "storc_config_controller/logical_drive_writes.h"
 #include "storc_prop_controller/settings.h"
@@ -28,6 +29,17 @@ std::uint32_t CanRemoveLogicalDrives(PCDA cda)
     if (!HasLogicalDrives(cda)) return kNoLogicalDrives;
     const bool locked = (SA_GetControllerSEDEncryptionStatus(cda) & sed_status::kLocked) != 0;
     return locked && _SA_ControllerHasSEDEnabledLD(cda) ? kSedLocked : kLogicalDrives;
+}
+
+std::uint32_t CanRemoveEncryption(PCDA cda, bool with_logical_drives)
+{
+    switch (SA_CanClearEncryptionConfigurationSafe(cda, nullptr, 0)) {
+        case SA_CAN_CLEAR_ENCRYPTION::kNotSupported: return kEncryptionNotSupported;
+        case SA_CAN_CLEAR_ENCRYPTION::kNotConfigured: return kNoEncryptionConfiguration;
+        case SA_CAN_CLEAR_ENCRYPTION::kKeyNeeded: return with_logical_drives ? kEncryption : kEncryptedLogicalDrives;
+        case SA_CAN_CLEAR_ENCRYPTION::kLogicalDriveBusy: return with_logical_drives ? kEncryption : kEncryptionChanging;
+        default: return kEncryption;
+    }
 }
 
 std::uint32_t CanClearNvram(PCDA cda)
@@ -74,6 +86,8 @@ bool RemoveLogicalDrives(PCDA cda)
     return DeleteEveryLogicalDrive(cda, /*register_disks=*/true);
 }
 
+bool RemoveEncryption(PCDA cda) { return SA_ClearEncryptionConfigurationSafe(cda, nullptr, 0); }
+
 bool ClearNvram(PCDA cda)
 {
     return SA_ClearConfiguration(cda, wire::ClearKind::kNvram, unconfirmed::kClearAllTarget, /*register_disks=*/true);
@@ -101,6 +115,7 @@ SA_CLEAR_CONFIGURATION_RESULT SA_CanClearConfiguration(PCDA cda, std::uint32_t o
     SA_CLEAR_CONFIGURATION_RESULT result = 0;
     if ((operations & kLogicalDrives) != 0) result |= CanRemoveLogicalDrives(cda);
     const bool with_logical_drives = (result & kLogicalDrives) != 0;
+    if ((operations & kEncryption) != 0) result |= CanRemoveEncryption(cda, with_logical_drives);
     if ((operations & kNvram) != 0) result |= CanClearNvram(cda);
     if ((operations & kDriveMetadata) != 0) result |= CanClearDriveMetadata(cda);
     if ((operations & kSedEncryption) != 0) result |= CanDisableSedEncryption(cda, with_logical_drives);
@@ -118,6 +133,12 @@ std::uint32_t SA_DoClearConfiguration(PCDA cda, std::uint32_t operations)
     };
 
     run(kLogicalDrives, RemoveLogicalDrives);
+    // Without their keys, the logical drives that have survived could never be read again.
+    if (done == (allowed & kLogicalDrives)) {
+        if (done != 0 && (allowed & kEncryption) != 0) SA_ReInitializeCDA(cda);
+        run(kEncryption, RemoveEncryption);
+        run(kSedEncryption, _SA_DisableControllerSEDEncryption);
+    }
     run(kNvram, ClearNvram);
     run(kDriveMetadata, ClearDriveMetadata);
 
