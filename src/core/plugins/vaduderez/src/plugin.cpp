@@ -33,7 +33,7 @@ PI::_ERROR_CODE Fill(void* data, Serve&& serve)
 }  // namespace
 
 IPLUGINAPI_IMPL::IPLUGINAPI_IMPL()
-    : m_Worker(m_State, [this] {
+    : DatabaseRecords(m_State), m_Worker(m_State, [this] {
           if (m_ChangeNotification) m_ChangeNotification(this);
       })
 {

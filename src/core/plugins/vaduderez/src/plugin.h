@@ -9,6 +9,7 @@
 #include "database/database.h"
 #include "events/worker.h"
 #include "export/database_hooks.h"
+#include "export/database_records.h"
 #include "kestplugin/plugin_api.h"
 #include "plugin_state.h"
 
@@ -16,7 +17,7 @@ namespace ESXI_Vaduderez {
 
 /// The object that createIf makes. It decodes the host's commands and carries the plug-in through its life; the work
 /// is done in scan/, services/, events/ and export/.
-class IPLUGINAPI_IMPL : public IPLUGINAPI, public DatabaseHooks {
+class IPLUGINAPI_IMPL : public IPLUGINAPI, public DatabaseHooks, public DatabaseRecords {
 public:
     IPLUGINAPI_IMPL();
     PI::_ERROR_CODE Execute(PI::_COMMAND command, ObjectID object_id, void* data, std::string& text) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -34,6 +35,8 @@ std::string Format(const char* pattern, const Arguments&... arguments)
 {
     return FormatList(pattern, {FormatArgument(arguments)...});
 }
+
+inline std::string PCIIDText(std::uint16_t id) { return Format("0x%04X", id); }
 
 /// Two lower-case forms of an option's name, without brackets, dots, hyphens and underscores. A blank or a slash
 /// becomes "_" in `key`, and is left out of `word`.

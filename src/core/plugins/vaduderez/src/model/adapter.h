@@ -52,6 +52,10 @@ public:
     /// The storage core's code and its property value.
     using DriveWriteCache = std::pair<SA_DRIVE_WRITE_CACHE_POLICY, PI::_PROPERTY_VALUE>;
 
+    /// What the host is told of every controller.
+    static constexpr const char* kControllerFamily = "VUZI";
+    static constexpr std::uint32_t kMaxPhysicalDevices = 255;
+
     /// The key in m_TemperatureSensors of the sensor on the controller's chip.
     static constexpr std::uint8_t kChipSensor = 1;
 
@@ -63,6 +67,13 @@ public:
     PI::_ERROR_CODE Scan();
     /// Asks the storage core for the policy of one class of drives.
     DriveWriteCache getDriveWriteCache(SA_DRIVE_WRITE_CACHE_USAGE usage) const;
+
+    /// Degrees Celsius, or 0 without such a sensor.
+    std::uint32_t ChipTemperature() const
+    {
+        const auto sensor = m_TemperatureSensors.find(kChipSensor);
+        return sensor == m_TemperatureSensors.end() ? 0 : sensor->second.m_Reading;
+    }
 
     // Set by the topology scan
     std::string m_Location;  ///< The prefix of every child's location.

@@ -20,9 +20,6 @@ using LogicalDrive = CVizirAzidodaZeviLogicalDrive;
 using PhysicalDrive = CVizirAzidodaZeviPhysicalDrive;
 using Port = CVizirAzidodaZeviPort;
 
-constexpr std::uint32_t kMaxNumberControlled = 255;
-constexpr std::uint32_t kMostLogicalDrives = 64;
-
 /// The unique id that the host gave the adapter at this PCI location, or 0.
 std::uint64_t HostNumber(const Adapter& adapter, const std::vector<PI::CAdapterID>& host_ids)
 {
@@ -41,14 +38,6 @@ const char* SurfaceScanPriorityText(std::uint16_t code)
     if (code == surfaceScanPriorityMap.Find(PI::VAL_HIGH)) return "High";
     return code <= kMaxSurfaceScanPriority ? "Idle" : "Invalid";
 }
-
-std::uint32_t ChipTemperature(const Adapter& adapter)
-{
-    const auto sensor = adapter.m_TemperatureSensors.find(Adapter::kChipSensor);
-    return sensor == adapter.m_TemperatureSensors.end() ? 0 : sensor->second.m_Reading;
-}
-
-std::string PCIIDText(std::uint16_t id) { return Format("0x%04X", id); }
 
 std::string SASAddressText(const Port& port)
 {
@@ -94,8 +83,8 @@ private:
         out.Member("PortCount", adapter.m_InternalConnectorCount);
         out.Member("MemorySize", adapter.m_MemorySizeMB);
         out.Member("DriverVersion", adapter.m_DriverVersion);
-        out.Member("MaxNumberControlled", kMaxNumberControlled);
-        out.Member("MaxLogicalDrives", kMostLogicalDrives);
+        out.Member("MaxNumberControlled", Adapter::kMaxPhysicalDevices);
+        out.Member("MaxLogicalDrives", kMaxLogicalDrivesSupported);
         out.Member("RebuildPriority", kRebuildPriorityTexts.Find(adapter.m_RebuildPriority));
         out.Member("SurfaceAnalysisPriority", SurfaceScanPriorityText(adapter.m_SurfaceScanPriority));
         WriteDriveWriteCache("DriveWriteCacheConfigured", adapter.m_ConfiguredDriveWriteCache);
@@ -109,9 +98,9 @@ private:
         out.Member("DeviceID", PCIIDText(adapter.m_DeviceID));
         out.Member("SubVendorID", PCIIDText(adapter.m_SubVendorID));
         out.Member("SubDeviceID", PCIIDText(adapter.m_SubDeviceID));
-        out.Member("ChipTemperature", ChipTemperature(adapter));
+        out.Member("ChipTemperature", adapter.ChipTemperature());
         out.Member("CurrentLogicalDrives", adapter.m_LogicalDriveCount);
-        out.Member("ControllerFamily", "VUZI");
+        out.Member("ControllerFamily", Adapter::kControllerFamily);
         out.Member("Family", "RarivIDU");
         out.Member("SASAddress", adapter.m_SASAddress);
         out.Member("PCISegment", adapter.m_PCISegment);

@@ -18,8 +18,6 @@ constexpr _HELP_ID kHelpHealth{23152};
 constexpr _HELP_ID kHelpHealthRollup{23153};
 constexpr _HELP_ID kHelpControllerMode{23154};
 
-constexpr std::uint64_t kMaxPhysicalDevices = 255;
-
 constexpr std::array kStatuses{VAL_OK, VAL_WARNING, VAL_FAILED, VAL_UNKNOWN};
 constexpr std::array kReasons{VAL_BAD_ZMR_MODE, VAL_CACHE_PROBLEM, VAL_INCOMPATIBLE_CACHE_MODULE,
                               VAL_DISK_NEEDS_FIRMWARE_DOWNGRADE};
@@ -62,17 +60,19 @@ bool WriteCache(const PluginState&, const Adapter& adapter, CProperty& property)
 template <std::uint16_t Adapter::*Member>
 bool PCIIdentifier(const PluginState&, const Adapter& adapter, CProperty& property)
 {
-    return adapter.*Member != 0 && Show(property, Format("0x%04X", adapter.*Member));
+    return adapter.*Member != 0 && Show(property, PCIIDText(adapter.*Member));
 }
 
 bool ChipTemperature(const PluginState&, const Adapter& adapter, CProperty& property)
 {
-    const auto sensor = adapter.m_TemperatureSensors.find(Adapter::kChipSensor);
-    if (sensor == adapter.m_TemperatureSensors.end() || sensor->second.m_Reading == 0) return false;
-    return Show(property, sensor->second.m_Reading);
+    const std::uint32_t degrees = adapter.ChipTemperature();
+    return degrees != 0 && Show(property, degrees);
 }
 
-bool ControllerFamily(const PluginState&, const Adapter&, CProperty& property) { return Show(property, "VUZI"); }
+bool ControllerFamily(const PluginState&, const Adapter&, CProperty& property)
+{
+    return Show(property, Adapter::kControllerFamily);
+}
 
 // clang-format off
 constexpr PropertyRow<Adapter> kProperties[] = {
@@ -97,7 +97,7 @@ constexpr PropertyRow<Adapter> kProperties[] = {
     {PROP_MEMORY_SIZE, IfSet<&Adapter::m_MemorySizeMB>, HELP_ADAPTER_MEMORY_SIZE, kMegabytes},
     {PROP_DRIVER_NAME, IfSet<&Adapter::m_DriverName>, HELP_ADAPTER_DRIVER_NAME},
     {PROP_DRIVER_VERSION, IfSet<&Adapter::m_DriverVersion>, HELP_ADAPTER_DRIVER_VERSION},
-    {PROP_MAX_PHYSICAL_DEVICES, Constant<kMaxPhysicalDevices>, HELP_ADAPTER_TITLE_PHYSICAL},
+    {PROP_MAX_PHYSICAL_DEVICES, Constant<Adapter::kMaxPhysicalDevices>, HELP_ADAPTER_TITLE_PHYSICAL},
     {PROP_MAX_LOGICAL_DRIVES, Constant<kMaxLogicalDrivesSupported>, HELP_ADAPTER_TITLE_LOGICAL},
     {PROP_REBUILD_PRIORITY, ChoiceIfSet<kRebuildPriorities, &Adapter::m_RebuildPriorityValue>,
         kHelpRebuildPriority, kSettable},
