@@ -50,7 +50,8 @@ protected:
     {
         const LedInfo leds = Leds();
         sim::Numbers lit;
-        for (const auto drive : Enumerate(SA_EnumerateIdentificationLEDPhysicalDrives, leds.get())) lit.push_back(drive);
+        for (const auto drive : Enumerate(SA_EnumerateIdentificationLEDPhysicalDrives, leds.get()))
+            lit.push_back(drive);
         return lit;
     }
 
@@ -164,7 +165,9 @@ TEST_F(DriveOperations, EachCheckHasItsOwnCodeForAnOldControllerAndForAFirmwareA
     MakeSelfEncrypting(0);
     EXPECT_THAT(codes(), ElementsAre(1, 0, 4, 0, 0));
 
-    controller.Edit([](sim::Controller& state) { state.settings.firmware_activation.set(wire::OFA_STATUS::state, wire::OFA_STATUS::kFirstStep); });
+    controller.Edit([](sim::Controller& state) {
+        state.settings.firmware_activation.set(wire::OFA_STATUS::state, wire::OFA_STATUS::kFirstStep);
+    });
     Rescan();
     EXPECT_THAT(codes(), ElementsAre(4, 2, 2, 3, 2));
 

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "sim/incidents.h"
+#include "storagecore/physical_drive.h"
 
 namespace {
 
@@ -118,6 +119,21 @@ TEST_P(DriveStatuses, OneDriveIsRebuiltWhileTheNextWaits)
     Rescan();
     EXPECT_EQ(SA_GetPhysicalDriveStatusInfo(cda, rebuilt), IsModern() ? 0x100001U : 0x200001U);
     EXPECT_EQ(SA_GetPhysicalDriveStatusInfo(cda, 1), 0x200001U);
+}
+
+TEST_P(DriveStatuses, SharedSpareIsRebuiltInTheArrayWhereItTookOver)
+{
+    sim::Controller built = WithDrives(5);
+    sim::AddLogicalDrive(built, sim::Raid::k1, {0, 1}).spares = {4};
+    sim::AddLogicalDrive(built, sim::Raid::k1, {2, 3}).spares = {4};
+    Open(built);
+    EXPECT_EQ(SA_GetPhysicalDriveArray(cda, 4), 0);
+
+    controller.Do(sim::FailDrive, 3);
+    controller.Do(sim::StepRebuild, 1, 30);
+    Rescan();
+    EXPECT_EQ(SA_GetPhysicalDriveArray(cda, 4), 1);
+    EXPECT_EQ(SA_GetPhysicalDriveStatusInfo(cda, 4), 0x100001U);
 }
 
 TEST_F(DriveStatus, DriveThatATransformationLeavesIsTransient)

@@ -274,7 +274,8 @@ TEST_F(PhysicalDrive, EveryFlagHasItsOwnBit)
 
 TEST_F(PhysicalDrive, NumbersComeFromTheirFields)
 {
-    controller.Edit([](sim::Controller& state) { state.settings.features.set(wire::SENSE_FEATURE::boot_connectors, true); });
+    controller.Edit(
+        [](sim::Controller& state) { state.settings.features.set(wire::SENSE_FEATURE::boot_connectors, true); });
     Reports(116, {0xC9, 0x3A, 0, 0});  // 15,049
     Reports(1933, {0x90});
     Reports(1792, {41, 65, 48});
@@ -344,7 +345,7 @@ TEST_F(PhysicalDrive, EraseEntriesAreDecoded)
         std::uint32_t info;
         int progress;
     } cases[] = {
-        {{0x82, 0x32}, 0x320402, 50}, {{0xB9, 0x85}, 0x050711, 0},   {{0x03, 0x00}, 0x000803, 100},
+        {{0x82, 0x32}, 0x320402, 50},  {{0xB9, 0x85}, 0x050711, 0},   {{0x03, 0x00}, 0x000803, 100},
         {{0x65, 0x07}, 0x070305, 101}, {{0xC6, 0x00}, 0x000000, 101},
     };
     Reports(1222, {0x10});

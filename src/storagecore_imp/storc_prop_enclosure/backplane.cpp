@@ -9,7 +9,8 @@ using enum SA_BACKPLANE_INTERFACE;
 namespace {
 
 /// By the controller's code.
-constexpr std::array kInterfaces{kType0, kType1, kType2, kType3, kType5, kType5, kUbm, kUbm, kUnknown, kUnknown, kType6};
+constexpr std::array kInterfaces{kType0, kType1, kType2,   kType3,   kType5, kType5,
+                                 kUbm,   kUbm,   kUnknown, kUnknown, kType6};
 
 constexpr unsigned kMajorVersionShift = 8;
 constexpr std::uint8_t kFirstTwoDigitVersion = 10;

@@ -22,6 +22,7 @@ std::uint16_t NextListedDevice(const Box& box, List list, std::size_t count, std
 {
     std::array<std::uint16_t, List::count> numbers{};
     std::size_t length = 0;
+    count = std::min(count, numbers.size());
     for (; length < count && box.get(list, length) != 0; ++length) numbers[length] = box.get(list, length);
     return NextDistinct(std::span(numbers).first(length), previous);
 }

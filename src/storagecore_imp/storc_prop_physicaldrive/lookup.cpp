@@ -76,9 +76,15 @@ std::uint8_t SA_GetPhysicalDriveBootPriority(PCDA cda, std::uint16_t pd_number)
 std::uint16_t SA_GetPhysicalDriveArray(PCDA cda, std::uint16_t pd_number)
 {
     const CdaLock lock(cda);
-    return Enumerate(SA_EnumerateArrays, cda, array_type::kAll).Find([&](std::uint16_t array) {
-        return Enumerate(SA_EnumerateArrayPhysicalDrives, cda, array).Contains(pd_number);
-    });
+    const auto first_array_among = [&](auto drives) {
+        return Enumerate(SA_EnumerateArrays, cda, array_type::kAll).Find([&](std::uint16_t array) {
+            return Enumerate(drives, cda, array).Contains(pd_number);
+        });
+    };
+
+    // A shared spare stays listed in every array that it guarded, but holds the data of only one.
+    const std::uint16_t taken_over = first_array_among(SA_EnumerateArraySharedActiveSpareDrives);
+    return taken_over != kInvalidArrayNumber ? taken_over : first_array_among(SA_EnumerateArrayPhysicalDrives);
 }
 
 const DeviceDescriptor* SA_GetPhysicalDriveDescriptor(PCDA cda, std::uint16_t pd_number)

@@ -112,18 +112,20 @@ std::uint8_t _SA_GetConnectorAllowedLinkWidths(PCDA cda)
     return CachedFeaturePages(cda).ValueOr(discovery_page::allowed_link_widths, 0);
 }
 
-SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorActiveDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index, SA_DISCOVERY_CONFIGURATION* configuration)
+SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorActiveDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index,
+                                                                           SA_DISCOVERY_CONFIGURATION* configuration)
 {
     return __SA_GetConnectorDiscoveryProtocol(cda, connector_index, kActive, configuration);
 }
 
-SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorPendingDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index, SA_DISCOVERY_CONFIGURATION* configuration)
+SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorPendingDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index,
+                                                                            SA_DISCOVERY_CONFIGURATION* configuration)
 {
     return __SA_GetConnectorDiscoveryProtocol(cda, connector_index, kPending, configuration);
 }
 
-SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorDefaultDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index, SA_DISCOVERY_CONFIGURATION* configuration)
+SA_GET_DISCOVERY_CONFIGURATION SA_GetConnectorDefaultDiscoveryConfiguration(PCDA cda, std::uint16_t connector_index,
+                                                                            SA_DISCOVERY_CONFIGURATION* configuration)
 {
     return __SA_GetConnectorDiscoveryProtocol(cda, connector_index, kDefault, configuration);
 }
-

@@ -180,7 +180,7 @@ std::uint16_t SA_EnumerateControllerBootablePhysicalDrives(PCDA cda, std::uint16
 bool __SA_CheckBootPhysicalDrive(PCDA cda, std::uint16_t pd_number);
 /// Bit 0: the primary boot volume. Bit 1: the secondary one.
 std::uint8_t SA_GetPhysicalDriveBootPriority(PCDA cda, std::uint16_t pd_number);
-/// The first array in which the drive serves, also as a spare, or kInvalidArrayNumber.
+/// The array whose data the drive holds, else the first that has it as a spare, or kInvalidArrayNumber.
 std::uint16_t SA_GetPhysicalDriveArray(PCDA cda, std::uint16_t pd_number);
 
 // Identity. Each returns its buffer.

@@ -54,6 +54,7 @@ SC_BEGIN_INTERFACE
 // To locate a drive: get the record, set the drive's state, write the record, destroy it.
 
 /// Null only when out of memory. After a failed read the record has no drives, and cannot be written.
+/// A device numbered above 255 always starts dark in it: one can be lit, but the next record written darkens it again.
 _SA_IDENTIFICATION_LED_INFO* SA_GetIdentificationLEDInfo(PCDA cda);
 /// Accepts null.
 void SA_DestroyIdentificationLEDInfo(_SA_IDENTIFICATION_LED_INFO* info);
