@@ -48,3 +48,6 @@ private:
 
 /// `field` up to its first NUL and without the blanks around it.
 std::string_view Trimmed(std::string_view field);
+
+/// Printable ASCII, whatever the locale.
+constexpr bool IsPrintable(int character) { return character >= ' ' && character <= '~'; }

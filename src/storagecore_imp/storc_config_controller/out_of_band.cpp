@@ -84,7 +84,7 @@ bool SA_DoChangeControllerOOBConfiguration(PCDA cda, SA_OOB_CONFIGURATION* confi
     if (configuration->interface != kNoInterface) {
         configuration->settings &=
             (configuration->interface == kFirstInterface ? kFirstFormat : kSecondFormat).used_bits;
-        pending.set(Pending::interface, configuration->interface);
+        pending.set(Pending::interface_type, configuration->interface);
         pending.set(Pending::settings, configuration->settings);
         pending.set(Pending::further_settings, configuration->further_settings);
     }

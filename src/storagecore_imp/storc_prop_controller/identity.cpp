@@ -56,8 +56,6 @@ constexpr TextRule kMinorRevisionRule{
      "Destination for ctrl hardware minor revision not large enough"},
 };
 
-bool IsPrintable(char character) { return character >= ' ' && character <= '~'; }
-
 Locked<Manufacturing> CachedManufacturingData(PCDA cda)
 {
     return Cached(cda, SA_RequestManufacturingData, &CDA::manufacturing_data_buffer);

@@ -23,8 +23,8 @@ Mode ToMode(wire::OperatingMode mode)
         case wire::OperatingMode::kRaid: return Mode::kRaid;
         case wire::OperatingMode::kHba: return Mode::kHba;
         case wire::OperatingMode::kMixed: return Mode::kMixed;
+        default: return Mode::kUnknown;
     }
-    return Mode::kUnknown;
 }
 
 /// The mode_info:: bits that say how this controller's mode is switched.
@@ -50,7 +50,7 @@ Mode PendingModeOfConnectors(PCDA cda)
     for (std::uint16_t index = 0; index < connectors; ++index) {
         _SA_CONNECTOR_INFO connector;
         SA_GetControllerConnectorInfo(cda, index, &connector);
-        const Mode mode = ToMode(static_cast<wire::OperatingMode>(connector.pending_mode));
+        const Mode mode = ToMode(connector.pending_mode);
         if (mode == Mode::kUnknown) return mode;
         common = index == 0 || mode == common ? mode : Mode::kMixed;
     }

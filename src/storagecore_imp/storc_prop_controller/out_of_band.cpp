@@ -23,7 +23,7 @@ SA_GET_OOB_RESULT GetConfiguration(PCDA cda, Field which, SA_OOB_CONFIGURATION* 
     if (!reply) return kUnreadable;
 
     const Configuration raw = reply->get(which);
-    *configuration = {raw.get(Configuration::interface), raw.get(Configuration::settings),
+    *configuration = {raw.get(Configuration::interface_type), raw.get(Configuration::settings),
                       raw.get(Configuration::further_settings)};
     return kFilled;
 }

@@ -9,8 +9,7 @@
 /// Whether the controller has room for a logical drive of this number, in use or not.
 inline bool IsLogicalDriveNumber(PCDA cda, std::uint16_t ld_number)
 {
-    return ld_number < kMaxLogicalDrivesSupported && SA_RequestIdentifyControllerBuffer(cda) &&
-           ld_number < SA_ControllerSupportsMaxLogicalDriveCount(cda);
+    return ld_number < kMaxLogicalDrivesSupported && ld_number < LogicalDriveNumberLimit(cda);
 }
 
 inline SA_RAID_LEVEL LogicalDriveLevel(PCDA cda, std::uint16_t ld_number)

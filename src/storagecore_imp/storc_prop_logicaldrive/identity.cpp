@@ -36,8 +36,6 @@ Locked<Identify> FindIdentify(PCDA cda, std::uint16_t ld_number)
             }};
 }
 
-bool IsPrintable(std::uint8_t byte) { return byte >= ' ' && byte <= '~'; }
-
 bool IsBootable(SA_LOGICAL_DRIVE_STATUS status)
 {
     using enum SA_LOGICAL_DRIVE_STATUS;

@@ -1,4 +1,5 @@
 // Which logical drives there are, and how each is laid out.
+#include "storc_common/raid_table.h"
 #include "storc_prop_logicaldrive/common.h"
 #include "syscore/debug.h"
 
@@ -30,24 +31,13 @@ std::uint8_t ParityGroups(const Config& config)
     return config.get(Config::layout) == wire::DriveLayout::kParityGroups ? config.get(Config::parity_groups) : 0;
 }
 
-/// Negative for a configuration with fewer drives than its level needs.
-int DataDrivesPerGroup(const Config& config)
+/// 0 for an unknown level, and for a configuration with fewer drives than its level needs.
+unsigned DataDrivesPerGroup(const Config& config)
 {
-    using enum SA_RAID_LEVEL;
-    const int drives = config.get(Config::data_drive_count);
-    const int groups = ParityGroups(config);
-    switch (RaidLevel(config)) {
-        case kRaid0: return drives;
-        case kRaid1:
-        case kRaid10: return drives / 2;
-        case kRaid5: return drives - 1;
-        case kRaid50: return groups != 0 ? drives / groups - 1 : 0;
-        case kRaid6: return drives - 2;
-        case kRaid60: return groups != 0 ? drives / groups - 2 : 0;
-        case kTripleMirror:
-        case kStripedTripleMirror: return drives / kCopiesInTripleMirror;
-        default: return 0;
-    }
+    const RaidRule* rule = FindRaidRule(RaidLevel(config));
+    if (!rule) return 0;
+    const unsigned width = StripeWidth(config.get(Config::data_drive_count), rule->level, ParityGroups(config));
+    return width > rule->parity_drives ? width - rule->parity_drives : 0;
 }
 
 }  // namespace
@@ -112,7 +102,7 @@ std::uint64_t SA_GetLogicalDriveSize(PCDA cda, std::uint16_t ld_number, SA_LOGIC
     if (!drive) return 0;
 
     const std::uint64_t strip = drive->configuration.get(Config::strip_size_blocks);
-    const std::uint64_t stripe = strip * static_cast<unsigned>(std::max(DataDrivesPerGroup(drive->configuration), 0));
+    const std::uint64_t stripe = strip * DataDrivesPerGroup(drive->configuration);
     using enum SA_LOGICAL_DRIVE_SIZE_TYPE;
     switch (type) {
         case kBlocks: return drive->size_blocks;

@@ -2,6 +2,7 @@
 
 #include "storagecore/array.h"
 #include "storc_cda_main/long_replies.h"
+#include "storc_common/raid_table.h"
 #include "storc_prop_logicaldrive/common.h"
 #include "storc_prop_logicaldrive/mirror_pairs.h"
 #include "syscore/debug.h"
@@ -21,8 +22,6 @@ bool HasMirrorGroups(SA_RAID_LEVEL level)
 {
     return level == SA_RAID_LEVEL::kRaid10 || level == SA_RAID_LEVEL::kStripedTripleMirror;
 }
-
-bool HasParityGroups(SA_RAID_LEVEL level) { return level == SA_RAID_LEVEL::kRaid50 || level == SA_RAID_LEVEL::kRaid60; }
 
 std::uint32_t GroupCount(std::uint32_t raid, std::uint32_t drive_count)
 {

@@ -48,8 +48,7 @@ void DescribeOwnModes(const CONNECTOR_RECORD& record, const CONTROLLER_PARAMETER
     info.current_mode = std::min(static_cast<SA_CONNECTOR_MODE>(record.get(CONNECTOR_RECORD::current_mode)),
                                  SA_CONNECTOR_MODE::kUnknown);
     if (info.connector_number < wire::kConnectorNumbers) {
-        info.pending_mode = static_cast<SA_CONNECTOR_MODE>(
-            parameters.get(CONTROLLER_PARAMETERS::pending_connector_modes, info.connector_number));
+        info.pending_mode = parameters.get(CONTROLLER_PARAMETERS::pending_connector_modes, info.connector_number);
     }
 
     const bool unrestricted = record.get(CONNECTOR_RECORD::allowed_modes) == 0;

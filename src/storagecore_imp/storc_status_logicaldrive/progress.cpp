@@ -1,6 +1,7 @@
 // How far the background work on a logical drive has come, by the cached status and by a fresh one.
 #include "storagecore/utils.h"
 #include "storc_cda_main/bmic.h"
+#include "storc_common/raid_table.h"
 #include "storc_prop_logicaldrive/common.h"
 #include "syscore/debug.h"
 
@@ -51,10 +52,7 @@ std::uint8_t __SA_CalcLogicalDriveBlockOperationProgress(std::uint64_t total, st
     return percent;
 }
 
-SA_LOGICAL_DRIVE_STATUS Code(const Status& status)
-{
-    return static_cast<SA_LOGICAL_DRIVE_STATUS>(status.get(Status::status));
-}
+SA_LOGICAL_DRIVE_STATUS Code(const Status& status) { return status.get(Status::status); }
 
 std::uint64_t BlocksLeft(const Status& status)
 {
@@ -122,13 +120,7 @@ std::uint8_t LiveProgress(PCDA cda, std::uint16_t ld_number, Work work)
     return ProgressByStatus(cda, ld_number, status, work);
 }
 
-bool MayHaveParity(SA_RAID_LEVEL level)
-{
-    using Level = SA_RAID_LEVEL;
-    constexpr std::array kWithoutParity{Level::kRaid0, Level::kRaid1, Level::kRaid10, Level::kTripleMirror,
-                                        Level::kStripedTripleMirror};
-    return std::ranges::count(kWithoutParity, level) == 0;
-}
+bool MayHaveParity(SA_RAID_LEVEL level) { return level == SA_RAID_LEVEL::kUnknown || IsParityLevel(level); }
 
 /// An older controller has no table of percentages, and tells of one drive at a time.
 std::uint8_t InitializationPercent(const Surface& surface, std::uint16_t ld_number)

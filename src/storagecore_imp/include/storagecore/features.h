@@ -52,9 +52,9 @@ inline constexpr std::uint16_t kLines256KiB = 0x400;
 }  // namespace lu_cache_support
 
 namespace power_mode_support {
-inline constexpr std::uint8_t kMinimum = 0x1;
-inline constexpr std::uint8_t kBalanced = 0x2;
-inline constexpr std::uint8_t kMaximum = 0x4;
+inline constexpr std::uint8_t kMinimum = ToUnderlying(wire::PowerMode::kMinimum);
+inline constexpr std::uint8_t kBalanced = ToUnderlying(wire::PowerMode::kBalanced);
+inline constexpr std::uint8_t kMaximum = ToUnderlying(wire::PowerMode::kMaximum);
 }  // namespace power_mode_support
 
 namespace sanitize_lock_support {

@@ -12,17 +12,7 @@ constexpr SA_LOGICAL_DRIVE_STATUS Code(std::uint32_t info) { return static_cast<
 }  // namespace ld_status
 
 /// The bits of SA_GetLogicalDriveSurfaceStatus.
-namespace surface_status {
-inline constexpr std::uint16_t kComplete = 0x1;
-inline constexpr std::uint16_t kFailed = 0x2;
-inline constexpr std::uint16_t kNotStarted = 0x4;
-inline constexpr std::uint16_t kUsesParity = 0x8;
-inline constexpr std::uint16_t kReadErrorInLastPass = 0x10;
-inline constexpr std::uint16_t kReadErrorInCurrentPass = 0x20;
-inline constexpr std::uint16_t kRapidInitializationRunning = 0x80;
-inline constexpr std::uint16_t kScanning = 0x100;
-inline constexpr std::uint16_t kParityInitializationRunning = 0x200;
-}  // namespace surface_status
+namespace surface_status = wire::surface_word;
 
 /// In place of the progress of a parity initialization.
 inline constexpr std::uint8_t kProgressFailed = 102;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "syscore/export.h"
+#include "wire/states.h"
 
 /// The controller data area: the storage core's state for one controller. See storagecore/cda.h.
 struct CDA;
@@ -76,41 +77,7 @@ enum class SA_VOLUME_KIND : std::uint8_t {
 };
 
 /// The state of a logical drive, as the controller reports it.
-enum class SA_LOGICAL_DRIVE_STATUS : std::uint8_t {
-    kOk = 0,
-    kFailed = 1,
-    kNotConfigured = 2,
-    kInterimRecovery = 3,
-    kReadyForRecovery = 4,
-    kRecovering = 5,
-    kWrongDriveReplaced = 6,
-    kDriveBadlyConnected = 7,
-    kOverheating = 8,
-    kOverheated = 9,
-    kExpanding = 10,
-    kNotYetAvailable = 11,
-    kQueuedForExpansion = 12,
-    kScsiIdConflict = 13,
-    kEjected = 14,
-    kErasing = 15,
-    kUnused = 16,
-    kReadyForPredictiveSpareRebuild = 17,
-    kRapidParityInitializing = 18,
-    kRapidParityInitializationQueued = 19,
-    kEncryptionKeyMissing = 20,
-    kRejected = 21,
-    kEncryptionMigrating = 22,
-    kRekeying = 23,
-    kEncryptedWhileEncryptionOff = 24,
-    kEncodeRequested = 25,
-    kRekeyRequested = 26,
-    kNotSupported = 27,
-    // The meaning of the last four is not published; they are named for the way they are treated.
-    kNeedsAttention = 28,
-    kNeedsAttentionToo = 29,
-    kSedFailed = 30,
-    kOffline = 31,
-};
+using SA_LOGICAL_DRIVE_STATUS = wire::LogicalDriveStatus;
 
 enum class SA_PHYSICAL_DRIVE_USAGE : std::uint8_t {
     kNone = 0,
@@ -140,7 +107,7 @@ enum class SA_SPARE_TYPE : std::uint8_t { kNone = 0, kAutoReplace = 1, kDedicate
 
 enum class SA_CONTROLLER_MODE : std::uint8_t { kUnavailable = 0, kUnknown = 1, kRaid = 2, kHba = 3, kMixed = 4 };
 
-enum class SA_CONNECTOR_MODE : std::uint8_t { kRaid = 0, kHba = 1, kMixed = 2, kUnknown = 3 };
+using SA_CONNECTOR_MODE = wire::OperatingMode;
 
 /// Which part of "connector:box:bay" a location text holds.
 enum class SA_LOCATION_FORMAT : std::uint8_t { kFull = 1, kConnector = 2, kBox = 3, kBay = 4 };

@@ -2,11 +2,9 @@
 
 #include "unconfirmed_values.h"
 #include "wire/device_map.h"
+#include "wire/states.h"
 
 namespace wire {
-
-/// The operating mode of a controller or of one connector.
-enum class OperatingMode : std::uint8_t { kRaid = 0, kHba = 1, kMixed = 2 };
 
 /// Reply to IDENTIFY CONTROLLER. A controller with feature pages states most capabilities there instead.
 struct IDENTIFY_CONTROLLER : Record<1024> {

@@ -3,6 +3,7 @@
 
 #include "unconfirmed_values.h"
 #include "wire/device_map.h"
+#include "wire/states.h"
 
 namespace wire {
 
@@ -13,42 +14,6 @@ struct IDENTIFY_LOGICAL_DRIVE : Record<118> {
     static constexpr U8<20> sectors_per_track{};
     static constexpr Bytes<30, 64> sVolumeLabel{};  ///< any byte may occur, also in the middle
     static constexpr Bytes<102, 16> bPage83Identifier{};
-};
-
-enum class LogicalDriveStatus : std::uint8_t {
-    kOk = 0,
-    kFailed = 1,
-    kNotConfigured = 2,
-    kInterimRecovery = 3,
-    kReadyForRecovery = 4,
-    kRecovering = 5,
-    kWrongDriveReplaced = 6,
-    kDriveBadlyConnected = 7,
-    kOverheating = 8,
-    kOverheated = 9,
-    kExpanding = 10,
-    kNotYetAvailable = 11,
-    kQueuedForExpansion = 12,
-    kScsiIdConflict = 13,
-    kEjected = 14,
-    kErasing = 15,
-    kUnused = 16,
-    kReadyForPredictiveSpareRebuild = 17,
-    kRapidParityInitializing = 18,
-    kRapidParityInitializationQueued = 19,
-    kEncryptionKeyMissing = 20,
-    kRejected = 21,
-    kEncryptionMigrating = 22,
-    kRekeying = 23,
-    kEncryptedWhileEncryptionOff = 24,
-    kEncodeRequested = 25,
-    kRekeyRequested = 26,
-    kNotSupported = 27,
-    // The meaning of the last four is not published; they are named for the way they are treated.
-    kNeedsAttention = 28,
-    kNeedsAttentionToo = 29,
-    kSedFailed = 30,
-    kOffline = 31,
 };
 
 /// Reply to SENSE LOGICAL DRIVE STATUS. It may be longer than this record.

@@ -46,8 +46,7 @@ struct PBSI_CONFIGURATION : Record<4> {
 };
 
 struct OOB_CONFIGURATION : Record<4> {
-    static constexpr U8<0> interface {
-    };  ///< 0: none
+    static constexpr U8<0> interface_type{};  ///< 0: none
     static constexpr U8<1> settings{};
     static constexpr U16<2> further_settings{};
 };

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "wire/record.h"
+#include "wire/states.h"
 
 namespace wire {
-
-/// One mode, or one bit of a set of modes.
-enum class PowerMode : std::uint8_t { kMinimum = 1, kBalanced = 2, kMaximum = 4 };
 
 struct POWER_MODE : Record<17> {
     static constexpr U32<0> pending_mode{};  ///< a PowerMode

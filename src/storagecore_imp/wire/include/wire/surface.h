@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "wire/record.h"
+#include "wire/states.h"
 
 namespace wire {
 
@@ -33,19 +34,6 @@ struct TableField : U32<Pointer> {
         Locate(reply, index).set(entry, value);
     }
 };
-
-/// The bits of a logical drive's surface status word.
-namespace surface_word {
-inline constexpr std::uint16_t kComplete = 0x1;
-inline constexpr std::uint16_t kFailed = 0x2;
-inline constexpr std::uint16_t kNotStarted = 0x4;
-inline constexpr std::uint16_t kUsesParity = 0x8;
-inline constexpr std::uint16_t kReadErrorInLastPass = 0x10;
-inline constexpr std::uint16_t kReadErrorInCurrentPass = 0x20;
-inline constexpr std::uint16_t kRapidInitializationRunning = 0x80;
-inline constexpr std::uint16_t kScanning = 0x100;
-inline constexpr std::uint16_t kParityInitializationRunning = 0x200;
-}  // namespace surface_word
 
 /// When a logical drive's last pass ended.
 struct SURFACE_PASS_DATE : Record<4> {
