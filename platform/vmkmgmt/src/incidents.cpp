@@ -169,8 +169,10 @@ void LogStateChange(Controller& controller, std::uint16_t logical_drive)
 {
     const LogicalDrive* volume = Find(controller.logical_drives, logical_drive);
     const Status status = volume ? StatusOf(controller, *volume) : Status::kNotConfigured;
-    Record(controller, kStateChange,
-           "logical drive " + std::to_string(logical_drive) + ", new state=" + NameOf(status));
+    const std::string details = "logical drive " + std::to_string(logical_drive) + ", new state=" + NameOf(status);
+    if (controller.events.empty() || !controller.events.back().message.ends_with(details)) {
+        Record(controller, kStateChange, details);
+    }
 }
 
 void FailDrive(Controller& controller, std::uint16_t drive) { Lose(controller, drive, Failure::kTimeout, kFailed); }

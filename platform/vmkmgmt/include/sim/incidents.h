@@ -8,7 +8,8 @@
 namespace sim {
 
 void LogEvent(Controller& controller, Event event);
-/// Logs a logical drive's present status, or that it is gone.
+/// Logs a logical drive's present status, or that it is gone. The same record is not logged twice in a row while
+/// it waits, so a creation and its label give one.
 void LogStateChange(Controller& controller, std::uint16_t logical_drive);
 
 /// These three degrade the drive's logical drives. One that loses too much fails, and stays failed until it is enabled.
