@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <barrier>
 #include <future>
+#include <thread>
 
 #include "sim/incidents.h"
 #include "support/host.h"
@@ -91,6 +93,64 @@ TEST_F(Worker, ShutdownLetsThePassFinishThoughItsScanWakesTheWorkerAgain)
     drain.Release();
     EXPECT_EQ(shutdown.wait_for(9s), std::future_status::ready);
     EXPECT_THAT(host.TakeEvents(), testing::Not(IsEmpty()));
+}
+
+TEST_F(Worker, APassThatAnOperationOvertakesDoesNotReportItFinished)
+{
+    std::vector<std::size_t> volumes_seen;
+    auto& callback = host.Plugin().m_ChangeNotification;
+    callback = [&, notify = callback](IPLUGINAPI* plugin) {
+        volumes_seen.push_back(host.Objects(OBJ_LOGICAL_DRIVE, 0).size());
+        notify(plugin);
+    };
+    host.Start();
+    sim::Hold second_drain = sim::Remote(1).HoldNext(sim::Bmic::kNextEvent);
+    host.Wake();
+    ASSERT_TRUE(second_drain.WaitUntilReached());
+
+    EXPECT_EQ(host.Execute(host.LogicalDrive(0).m_ID, Operation(OP_DELETE)), ERR_SUCCESS);
+    second_drain.Release();
+    host.AwaitNotification(0);
+    EXPECT_EQ(host.Check(kPluginObject, Operation(OP_GET_EVENTS)), ERR_SUCCESS);
+    host.Send(DEINITIALIZE);
+    EXPECT_THAT(volumes_seen, testing::Each(0U));
+}
+
+// ThreadSanitizer does most of the checking here.
+TEST_F(Worker, SeveralHostThreadsWorkThroughRescansAndAShutdown)
+{
+    host.Start();
+    const ObjectID adapter = host.Adapter(1).m_ID;
+    const ObjectID volume = host.LogicalDrive(1, 1).m_ID;
+    const auto served = testing::AnyOf(ERR_SUCCESS, ERR_INVALID_OBJECT_ID);
+    const std::function<void()> jobs[] = {
+        [&] { host.Topology(); },
+        [&] { host.Json(); },
+        [&] { host.TakeEvents(); },
+        [&] { EXPECT_THAT(host.Execute(adapter, Operation(OP_SCAN_CONFIGURATION)), served); },
+        [&] { EXPECT_THAT(host.Set(volume, Property(PROP_NAME, "Renamed")), served); },
+        [&] { EXPECT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS); },
+    };
+
+    std::barrier round(std::ssize(jobs) + 1);
+    constexpr int kRounds = 8;
+    std::vector<std::jthread> threads;
+    for (const auto& job : jobs) {
+        threads.emplace_back([&round, &job] {
+            for (int i = 0; i < kRounds; ++i) {
+                round.arrive_and_wait();
+                job();
+            }
+        });
+    }
+    for (int i = 1; i < kRounds; ++i) {
+        controller.Do(sim::TripSmart, 0);
+        round.arrive_and_wait();
+        host.Pass();
+    }
+    EXPECT_EQ(TextOf(host.LogicalDrive(1, 1), PROP_NAME), "Renamed");
+    round.arrive_and_wait();
+    EXPECT_EQ(host.Send(DEINITIALIZE), ERR_SUCCESS);
 }
 
 TEST_F(Worker, EventsCanBeCollectedWhileARescanHoldsTheModel)

@@ -85,14 +85,12 @@ PI::_ERROR_CODE IPLUGINAPI_IMPL::Dispatch(PI::_COMMAND command, ObjectID id, voi
 PI::_ERROR_CODE IPLUGINAPI_IMPL::ExportJSON(std::string& text)
 {
     TraceCall("PI::GET_JSON");
-    const PI::_ERROR_CODE built = ResultOf([&] {
-        const std::scoped_lock data_lock(m_State.m_DataLock);
-        const std::scoped_lock json_lock(m_JSONLock);
-        return GetJSON(m_State, m_JSON);
-    });
-    if (built != PI::ERR_SUCCESS) return PI::ERR_GENERAL;
+    std::unique_lock data_lock(m_State.m_DataLock);
+    // Held until the copy is made: another thread's failed attempt would empty the document.
+    const std::scoped_lock json_lock(m_JSONLock);
+    if (GetJSON(m_State, m_JSON) != PI::ERR_SUCCESS) return PI::ERR_GENERAL;
 
-    const std::scoped_lock lock(m_JSONLock);
+    data_lock.unlock();
     text = m_JSON;
     return PI::ERR_SUCCESS;
 }

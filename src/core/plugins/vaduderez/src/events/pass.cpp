@@ -22,6 +22,7 @@ void MarkSourcesOfPrivateEvents(PluginState& state, RescanList& rescans)
 {
     // An operation wakes the worker before it commits. Its lock tells when it is done and its events can be read.
     const std::lock_guard lock(state.m_DataLock);
+    state.m_ChangeAwaitsPass = false;
     for (const PI::CEvent& event : state.TakePrivateEvents()) {
         for (const auto& adapter : state.m_Adapters) {
             if (adapter.m_ID == event.m_SourceID) AddUnique(rescans, adapter.m_CDA);
@@ -63,6 +64,18 @@ void Rescan(PluginState& state, const RescanList& rescans)
     if (!rescans.empty()) state.IDToObjects();
 }
 
+/// False when a change came after the drain: the model may not show it, so the next pass has to end it.
+bool FinishChanges(PluginState& state)
+{
+    if (state.m_ChangeAwaitsPass) {
+        state.m_PrivateEvent.Set();  // The change's own wake-up is lost if it came before the worker's start.
+        return false;
+    }
+    TraceCall("Worker() - whatever was started is now finished, unlock the object and wakeup all clients");
+    state.UnlockObjects();
+    return true;
+}
+
 }  // namespace
 
 bool RunPass(PluginState& state, bool woken_by_private_event)
@@ -76,15 +89,11 @@ bool RunPass(PluginState& state, bool woken_by_private_event)
     Rescan(state, rescans);
     if (!events.empty()) state.PublishEvents(events);
 
-    const bool finished = woken_by_private_event || !events.empty();
-    if (finished) {
-        TraceCall("Worker() - whatever was started is now finished, unlock the object and wakeup all clients");
-        state.UnlockObjects();
-    }
+    const bool finished = (woken_by_private_event || !events.empty()) && FinishChanges(state);
     TraceLock("Before m_DataLock.Release ()");
     lock.unlock();
     TraceLock("After m_DataLock.Release ()");
-    return finished;
+    return finished || !events.empty();
 }
 
 }  // namespace ESXI_Vaduderez

@@ -43,6 +43,12 @@ void EventQueues::SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, P
     PI::CEvent event = MakeEvent(adapter, adapter.m_Name, id, severity);
     if (!text.empty()) event.SetPlaceHolder2(text);
     PostPrivateEvent(std::move(event));
+    AnnounceChange();
+}
+
+void EventQueues::AnnounceChange()
+{
+    m_ChangeAwaitsPass = true;
     m_PrivateEvent.Set();
 }
 

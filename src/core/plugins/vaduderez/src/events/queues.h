@@ -29,12 +29,18 @@ public:
     void SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
                           const std::string& text = {});
 
+    /// Wakes the worker after a change, which only a pass that begins from now on can show. Call it under the data
+    /// lock.
+    void AnnounceChange();
+
     void PublishEvents(const std::vector<PI::CEvent>& events);
     /// Moves the processed events into the operation, in place of those it had.
     PI::_ERROR_CODE GetEvents(PI::COperation& operation);
 
     /// Makes the worker run a pass, clear the busy flags and notify the host. Set it under the data lock.
     VEK::CEvent m_PrivateEvent;
+    /// From AnnounceChange until the pass that it woke begins. Guarded by the data lock.
+    bool m_ChangeAwaitsPass = false;
 
 private:
     std::mutex m_PrivateEventsLock;

@@ -19,7 +19,7 @@ public:
     ~BusyGuard()
     {
         if (!m_Keep) m_State.UnlockObjects();
-        m_State.m_PrivateEvent.Set();
+        m_State.AnnounceChange();
     }
 
     /// Passes the result through. After a success the objects stay busy until the model shows the change.

@@ -216,7 +216,7 @@ _ERROR_CODE ExecutePhysicalDriveOperation(PluginState& state, PhysicalDrive& dri
     if (operation.m_OperationID == OP_HANDLE_HOTSPARE) return ERR_SUCCESS;
 
     const _ERROR_CODE result = Execute(state, drive, operation);
-    if (result == ERR_SUCCESS) state.m_PrivateEvent.Set();
+    if (result == ERR_SUCCESS) state.AnnounceChange();
     return call.Returns(result);
 }
 
