@@ -4,6 +4,15 @@
 
 #include <gmock/gmock.h>
 
+/// The realloc that is to fail, counted from 1. RapidJSON's buffers grow by it.
+static thread_local int failing_realloc = 0;
+
+extern "C" void* __real_realloc(void* block, std::size_t size);
+extern "C" [[gnu::used]] void* __wrap_realloc(void* block, std::size_t size)
+{
+    return failing_realloc > 0 && --failing_realloc == 0 ? nullptr : __real_realloc(block, size);
+}
+
 namespace ESXI_Vaduderez {
 namespace {
 
@@ -52,6 +61,19 @@ TEST_F(Json, WithoutAdaptersIsAnEmptyArray)
 {
     model.m_Adapters.clear();
     EXPECT_EQ(Text(), "[]");
+}
+
+TEST_F(Json, WithoutMemoryIsAFailureAndNoText)
+{
+    const std::string whole = Text();
+    for (const int n : {1, 2}) {
+        std::string text = whole;
+        failing_realloc = n;
+        EXPECT_EQ(GetJSON(model, text), ERR_GENERAL) << n;
+        EXPECT_EQ(text, "") << n;
+    }
+    failing_realloc = 0;
+    EXPECT_EQ(Text(), whole);
 }
 
 TEST_F(Json, AnAdapterAndItsPortHaveTheirMembersInOrder)

@@ -133,7 +133,10 @@ TEST_F(Requests, WhatIsNotAcceptedWritesNothing)
     Load();
     EXPECT_EQ(Set(Adapter(), Choice(PROP_ENCRYPTION_MODE, VAL_SED_BASED_ENCRYPTION)), ERR_INVALID_PROPERTY);
     EXPECT_EQ(Set(Adapter(), Choice(PROP_REBUILD_PRIORITY, VAL_DISABLED)), ERR_INVALID_PARAMETER);
-    EXPECT_EQ(Set(Adapter(), Choice(PROP_REBUILD_PRIORITY, VAL_INVALID)), ERR_COMMAND_ERROR);
+    for (const _PROPERTY_ID id : {PROP_REBUILD_PRIORITY, PROP_EXPAND_PRIORITY, PROP_SURFACE_ANALYSIS_PRIORITY,
+                                  PROP_SPARE_ACTIVATION_MODE, PROP_DRIVE_WRITE_CACHE_CONFIGURED}) {
+        EXPECT_EQ(Set(Adapter(), Choice(id, VAL_INVALID)), ERR_COMMAND_ERROR) << "one of the choices of " << id;
+    }
     EXPECT_EQ(Set(Adapter(), Choice(PROP_SPARE_ACTIVATION_MODE, VAL_FAILURE)), ERR_COMMAND_ERROR) << "as it is";
     EXPECT_EQ(Set(Adapter(), Choice(PROP_CONTROLLER_MODE, VAL_RAID)), ERR_SUCCESS) << "as it is";
     EXPECT_EQ(Set(Adapter(), Choice(PROP_CONTROLLER_MODE, VAL_HBA)), ERR_GENERAL) << "it has logical drives";

@@ -1,34 +1,11 @@
 // INITIALIZE, SET_ADAPTER_IDS and DEINITIALIZE.
 
-#include <algorithm>
-
+#include "model/adapter_identity.h"
 #include "plugin.h"
 #include "scan/topology_scan.h"
 #include "trace.h"
 
 namespace ESXI_Vaduderez {
-namespace {
-
-PI::CAdapterID IdentityOf(const CVizirAzidodaZeviAdapter& adapter)
-{
-    PI::CAdapterID id;
-    id.m_Segment = static_cast<std::int32_t>(adapter.m_PCISegment);
-    id.m_Bus = static_cast<std::int32_t>(adapter.m_PCIBus);
-    id.m_Device = static_cast<std::int32_t>(adapter.m_PCIDevice);
-    id.m_Function = static_cast<std::int32_t>(adapter.m_PCIFunction);
-    id.m_AdapterNumber = adapter.m_AdapterNumber;
-    return id;
-}
-
-bool HostKnows(const std::vector<PI::CAdapterID>& known, const PI::CAdapterID& adapter)
-{
-    return std::ranges::any_of(known, [&](const PI::CAdapterID& id) {
-        return id.m_Segment == adapter.m_Segment && id.m_Bus == adapter.m_Bus && id.m_Device == adapter.m_Device &&
-               id.m_Function == adapter.m_Function && id.m_AdapterUniqueID != PI::kNotAssigned;
-    });
-}
-
-}  // namespace
 
 PI::_ERROR_CODE IPLUGINAPI_IMPL::Initialize(std::vector<PI::CAdapterID>& adapters)
 {
@@ -86,7 +63,7 @@ PI::_ERROR_CODE IPLUGINAPI_IMPL::SetAdapterIDs(const std::vector<PI::CAdapterID>
 
     m_State.m_AdapterIDs.insert(m_State.m_AdapterIDs.end(), adapters.begin(), adapters.end());
     for (const auto& adapter : m_State.m_Adapters) {
-        if (HostKnows(m_State.m_AdapterIDs, IdentityOf(adapter))) UpdateObjectInDatabase(adapter);
+        if (HostUniqueID(adapter, m_State.m_AdapterIDs)) UpdateObjectInDatabase(adapter);
     }
 
     TraceCall("Starting worker...");

@@ -100,6 +100,13 @@ inline constexpr auto connectorModeMap = MakeValueMap<SA_CONNECTOR_MODE, PI::_PR
     {SA_CONNECTOR_MODE::kMixed, PI::VAL_MIXED},
 });
 
+/// The host knows two sizes of block. Whatever is not the small one counts as the large one.
+constexpr PI::_PROPERTY_VALUE BlockSizeValue(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kSmallBlock = 512;
+    return bytes == kSmallBlock ? PI::VAL_512B : PI::VAL_4K;
+}
+
 constexpr PI::_PROPERTY_VALUE HealthValue(SA_HEALTH health)
 {
     switch (health) {

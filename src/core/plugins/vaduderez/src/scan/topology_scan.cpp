@@ -34,7 +34,6 @@ using Port = CVizirAzidodaZeviPort;
 
 /// The drives of an array with less room than this have nothing left to configure.
 constexpr std::uint64_t kSmallestUsableSpace = 16 << 20;
-constexpr std::uint64_t kSmallBlockSize = 512;
 
 bool IsAnyOf(_PROPERTY_VALUE status, std::initializer_list<_PROPERTY_VALUE> statuses)
 {
@@ -223,8 +222,7 @@ private:
         AddEach(numbers, OBJ_LOGICAL_DRIVE, &Topology::m_LogicalDrives, [&](LogicalDrive& drive, const auto* before) {
             JoinArray(drive, SA_GetLogicalDriveArray(m_CDA, drive.Number()));
             drive.Scan();
-            const bool small_blocks = SA_GetArrayPhysicalDriveBlockSize(m_CDA, drive.m_ArrayNumber) == kSmallBlockSize;
-            drive.m_BlockSizeValue = small_blocks ? VAL_512B : VAL_4K;
+            drive.m_BlockSizeValue = BlockSizeValue(SA_GetArrayPhysicalDriveBlockSize(m_CDA, drive.m_ArrayNumber));
             if (const auto level = raidLevelMap.Find(drive.m_RAIDLevelCode)) {
                 drive.m_RAIDLevel = *level;
             } else {

@@ -2,6 +2,7 @@
 
 #include "export/json/texts.h"
 #include "model/surface_scan.h"
+#include "model/value_maps.h"
 #include "pi/plugin_helper.h"
 
 namespace ESXI_Vaduderez::json {
@@ -11,7 +12,6 @@ using LogicalDrive = CVizirAzidodaZeviLogicalDrive;
 
 /// A layout has one container, or names one logical drive, and always under this number.
 constexpr int kLayoutNumber = 0;
-constexpr std::uint64_t kSmallBlockSize = 512;
 
 struct Activity {
     const char* text;
@@ -155,7 +155,7 @@ void WriteArray(Writer& out, const CVizirAzidodaZeviArray& array, const ArrayMem
     out.Member("Status", kArrayStatusTexts.Find(array.m_Status));
     out.Member("Health", kHealthTexts.Find(array.m_HealthValue));
     out.Member("HealthRollup", kHealthTexts.Find(array.m_HealthRollupValue));
-    out.Member("BlockSize", array.m_BlockSize == kSmallBlockSize ? "512B" : "4K");
+    out.Member("BlockSize", PI::PropertyValueToString(BlockSizeValue(array.m_BlockSize)));
     out.Member("SpareType", kSpareTypeTexts.Find(array.m_SpareTypeValue));
     WriteContainerLayout(out, [&] {
         WriteEntries(out, "PhysicalDrive", members.Drives(array, array.Number()));

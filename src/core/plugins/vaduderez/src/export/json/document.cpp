@@ -5,6 +5,7 @@
 #include "export/json.h"
 #include "export/json/devices.h"
 #include "export/json/texts.h"
+#include "model/adapter_identity.h"
 #include "model/value_maps.h"
 #include "text.h"
 #include "trace.h"
@@ -19,18 +20,6 @@ using Enclosure = CVizirAzidodaZeviEnclosure;
 using LogicalDrive = CVizirAzidodaZeviLogicalDrive;
 using PhysicalDrive = CVizirAzidodaZeviPhysicalDrive;
 using Port = CVizirAzidodaZeviPort;
-
-/// The unique id that the host gave the adapter at this PCI location, or 0.
-std::uint64_t HostNumber(const Adapter& adapter, const std::vector<PI::CAdapterID>& host_ids)
-{
-    const auto same = [](std::int32_t host, std::uint64_t own) { return host == static_cast<std::int32_t>(own); };
-    const PI::CAdapterID* found = FindIf(host_ids, [&](const PI::CAdapterID& id) {
-        return same(id.m_Segment, adapter.m_PCISegment) && same(id.m_Bus, adapter.m_PCIBus) &&
-               same(id.m_Device, adapter.m_PCIDevice) && same(id.m_Function, adapter.m_PCIFunction) &&
-               id.m_AdapterUniqueID != PI::kNotAssigned;
-    });
-    return found ? static_cast<std::uint64_t>(found->m_AdapterUniqueID) : 0;
-}
 
 const char* SurfaceScanPriorityText(std::uint16_t code)
 {
@@ -71,7 +60,8 @@ private:
     void WriteOwnMembers(const Adapter& adapter)
     {
         Writer& out = m_Out;
-        out.Member("AdapterNumber", HostNumber(adapter, m_State.m_AdapterIDs));
+        out.Member("AdapterNumber",
+                   static_cast<std::uint64_t>(HostUniqueID(adapter, m_State.m_AdapterIDs).value_or(0)));
         out.Member("Name", adapter.m_Name);
         out.Member("Product", adapter.m_ProductID);
         out.Member("Vendor", adapter.m_VendorText);

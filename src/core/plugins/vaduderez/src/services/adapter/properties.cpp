@@ -1,3 +1,4 @@
+#include "model/adapter_identity.h"
 #include "model/value_maps.h"
 #include "services/listing.h"
 #include "text.h"
@@ -31,13 +32,7 @@ constexpr std::array kEncryptionModes{VAL_CONTROLLER_BASED_ENCRYPTION, VAL_SED_B
 /// The number that the host has given to this PCI location, or else our own.
 bool AdapterNumber(const PluginState& state, const Adapter& adapter, CProperty& property)
 {
-    const auto same = [](std::int32_t given, std::uint64_t own) { return given == static_cast<std::int32_t>(own); };
-    const CAdapterID* id = FindIf(state.m_AdapterIDs, [&](const CAdapterID& each) {
-        return same(each.m_Segment, adapter.m_PCISegment) && same(each.m_Bus, adapter.m_PCIBus) &&
-               same(each.m_Device, adapter.m_PCIDevice) && same(each.m_Function, adapter.m_PCIFunction) &&
-               each.m_AdapterUniqueID != kNotAssigned;
-    });
-    return Show(property, id ? id->m_AdapterUniqueID : adapter.m_AdapterNumber);
+    return Show(property, HostUniqueID(adapter, state.m_AdapterIDs).value_or(adapter.m_AdapterNumber));
 }
 
 bool Status(const PluginState&, const Adapter& adapter, CProperty& property)
