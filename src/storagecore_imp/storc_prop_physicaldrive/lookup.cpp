@@ -1,7 +1,6 @@
 // Finding drives, and what a drive belongs to.
 #include <string_view>
 
-#include "storagecore/array.h"
 #include "storagecore/controller.h"
 #include "storagecore/features.h"
 #include "storagecore/physical_drive.h"
@@ -75,16 +74,17 @@ std::uint8_t SA_GetPhysicalDriveBootPriority(PCDA cda, std::uint16_t pd_number)
 
 std::uint16_t SA_GetPhysicalDriveArray(PCDA cda, std::uint16_t pd_number)
 {
-    const CdaLock lock(cda);
-    const auto first_array_among = [&](auto drives) {
-        return Enumerate(SA_EnumerateArrays, cda, array_type::kAll).Find([&](std::uint16_t array) {
-            return Enumerate(drives, cda, array).Contains(pd_number);
-        });
-    };
+    const auto model = CachedArrayModel(cda);
+    if (!model || pd_number >= DeviceNumberLimit(cda)) return kInvalidArrayNumber;
 
-    // A shared spare stays listed in every array that it guarded, but holds the data of only one.
-    const std::uint16_t taken_over = first_array_among(SA_EnumerateArraySharedActiveSpareDrives);
-    return taken_over != kInvalidArrayNumber ? taken_over : first_array_among(SA_EnumerateArrayPhysicalDrives);
+    std::uint16_t first = kInvalidArrayNumber;
+    for (std::uint16_t number = 0; number < model->array_count; ++number) {
+        const ArrayRecord& array = model->array_record_list[number];
+        // A shared spare stays listed in every array that it guarded, but holds the data of only one.
+        if (array.activated_spares.Has(pd_number)) return number;
+        if (array.data_drives.Has(pd_number) || array.spare_drives.Has(pd_number)) first = std::min(first, number);
+    }
+    return first;
 }
 
 const DeviceDescriptor* SA_GetPhysicalDriveDescriptor(PCDA cda, std::uint16_t pd_number)
