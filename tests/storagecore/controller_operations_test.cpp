@@ -200,6 +200,20 @@ TEST_F(ControllerOperations, SelfEncryptingDrivesAreLetGoOnlyAfterTheirLogicalDr
     EXPECT_EQ(SA_CanClearConfiguration(cda, 0x20), 0x2000000U);
 }
 
+TEST_F(ControllerOperations, TheKeysStayWhileALogicalDriveCannotBeRead)
+{
+    sim::Controller with_seds = WithArray({Raid::k1}, {0, 1});
+    sim::ManageSeds(with_seds, {"The master key", "Its name"}, "");
+    for (const auto& [built, operations] :
+         {std::pair{Encrypting(WithArray({Raid::k1}, {0, 1})), 0x5U}, {with_seds, 0x21U}}) {
+        Open(built);
+        controller.Fail(Bmic::kSenseConfiguration, {.drive = 0});
+        Rescan();
+        EXPECT_EQ(SA_DoClearConfiguration(cda, operations), 0U);
+        EXPECT_THAT(controller.Writes(), testing::IsEmpty());
+    }
+}
+
 TEST_F(ControllerOperations, ABootVolumeIsClearedOnlyWhereItIsThatDevice)
 {
     Open(WithArray({Raid::k1, Raid::k1}, {0, 1}));

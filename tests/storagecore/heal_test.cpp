@@ -140,6 +140,7 @@ TEST_F(Heal, TheFirstFailureEndsItAndWhatWasHealedStays)
     EXPECT_EQ(HealWith({5}), kPartlyDone);
     EXPECT_EQ(All(SA_EnumerateArrayDataDrives, 0), (Numbers{0, 2, 5}));
     EXPECT_EQ(Volume(2).drives, (Numbers{0, 1, 2}));
+    EXPECT_EQ(Answer({5}, 1), 7) << "the drives left behind are an array of their own, and 5 belongs to the other";
 }
 
 }  // namespace

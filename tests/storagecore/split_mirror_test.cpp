@@ -130,6 +130,18 @@ TEST_F(SplitMirror, AnActivationThatMissesADriveFailsAndCanBeRepeated)
     }
 }
 
+TEST_F(SplitMirror, AJoinDoesNotOverwriteADriveThatHasBeenActivated)
+{
+    OpenSplit();
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 2, .times = 1});
+    ASSERT_FALSE(SA_ActivateArraySplitMirrorBackup(cda, 1));
+    controller.ClearLog();
+
+    EXPECT_EQ(SA_CanJoinArraySplitMirror(cda, 0), SA_CAN_JOIN_MIRROR::kNoBackup);
+    EXPECT_FALSE(SA_JoinArraySplitMirror(cda, 0, SA_JOIN_MODE::kKeepPrimary));
+    EXPECT_THAT(controller.Writes(), IsEmpty());
+}
+
 TEST_F(SplitMirror, TheModeOfAJoinSaysWhoseDataIsOverwritten)
 {
     OpenSplit();

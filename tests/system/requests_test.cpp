@@ -170,6 +170,15 @@ TEST_F(Requests, ClearingFailsWhileLogicalDrivesRemain)
     EXPECT_EQ(target.LogicalDrives().size(), 2U);
 }
 
+TEST_F(Requests, ClearingFailsWhileLogicalDrivesCannotBeRead)
+{
+    Load();
+    target.Fail(sim::Bmic::kSenseConfiguration);
+    Check(Volume(0), OP_START_OCE);  // The storage core reads the controller again.
+    EXPECT_EQ(Run(Adapter(), OP_CLEAR_CONFIGURATION), ERR_INVALID_OPERATION);
+    EXPECT_EQ(target.LogicalDrives().size(), 2U);
+}
+
 TEST_F(Requests, ClearingAnEmptyControllerSucceeds)
 {
     Load(WithoutVolumes);

@@ -63,7 +63,7 @@ SA_CAN_HEAL CheckController(PCDA cda, std::uint16_t array_number)
     using namespace array_status;
     constexpr SA_ARRAY_STATUS kBusy = kInitializing | kRecovering | kTransforming | kRekeying | kTransformationStaged;
     if (_SA_IsControllerOnlineFirmwareActivationRunning(cda)) return kFirmwareActivationRunning;
-    if (!IsArrayModelComplete(cda) || array_number >= kMaxArraysSupported) return kNoSuchArray;
+    if (!_SA_IsArrayModelComplete(cda) || array_number >= kMaxArraysSupported) return kNoSuchArray;
     if (!SA_ControllerSupportsHealArray(cda)) return kNotSupported;
     if (HasLuCacheArray(cda)) return kLuCacheExists;
     if ((SA_GetArrayStatusInfo(cda, array_number) & kBusy) != 0) return kArrayBusy;
@@ -184,7 +184,8 @@ SA_CAN_HEAL SA_CanHealArrayWithPhysicalDrive(PCDA cda, std::uint16_t array_numbe
     using enum SA_CAN_HEAL;
     constexpr CompatibilityRefusals<SA_CAN_HEAL> kUnlike{kBlockSizeDiffers, kConnectorKindDiffers, kDriveTypeDiffers};
     const CdaLock lock(cda);
-    if (!IsArrayModelComplete(cda) || array_number >= MaxLogicalDrives(cda) || pd_number >= DeviceNumberLimit(cda)) {
+    if (!_SA_IsArrayModelComplete(cda) || array_number >= MaxLogicalDrives(cda) ||
+        pd_number >= DeviceNumberLimit(cda)) {
         return kInvalidDrive;
     }
     const auto array = FindArray(cda, array_number);

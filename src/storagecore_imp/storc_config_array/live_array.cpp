@@ -35,11 +35,9 @@ private:
 
 }  // namespace
 
-bool IsArrayModelComplete(PCDA cda) { return !CachedArrayModel(cda).ValueOr(&CDA::array_model_incomplete, true); }
-
 SA_ARRAY_STATUS LiveArrayStatus(PCDA cda, std::uint16_t array_number)
 {
-    return IsArrayModelComplete(cda) ? SA_GetArrayStatusInfo(cda, array_number) : 0;
+    return _SA_IsArrayModelComplete(cda) ? SA_GetArrayStatusInfo(cda, array_number) : 0;
 }
 
 bool IsSedLocked(PCDA cda) { return (SA_GetControllerSEDEncryptionStatus(cda) & sed_status::kLocked) != 0; }

@@ -1,14 +1,13 @@
 // What the operations that change a live array at once have in common. The caller holds `cda_lock`.
 #pragma once
 
+#include "storagecore/controller.h"
 #include "storagecore/editable_array.h"
 #include "storc_config_array/conditions.h"
 #include "storc_config_controller/configuration_record.h"
 #include "storc_prop_logicaldrive/common.h"
 
-/// False also when a logical drive could not be read: it may lie on the array, or on a drive that looks free.
-bool IsArrayModelComplete(PCDA cda);
-/// SA_GetArrayStatusInfo, or 0 without a complete model.
+/// SA_GetArrayStatusInfo, or 0 while a logical drive cannot be read: it may lie on the array.
 SA_ARRAY_STATUS LiveArrayStatus(PCDA cda, std::uint16_t array_number);
 constexpr bool IsSoundButForSpares(SA_ARRAY_STATUS status)
 {

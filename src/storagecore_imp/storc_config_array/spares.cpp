@@ -70,7 +70,7 @@ SA_CAN_ADD_SPARE CheckArray(PCDA cda, std::uint16_t array_number)
     using enum SA_CAN_ADD_SPARE;
     if (_SA_IsControllerOnlineFirmwareActivationRunning(cda)) return kFirmwareActivationRunning;
     if (IsSedLocked(cda)) return kSedLocked;
-    if (!IsArrayModelComplete(cda) || !FindArray(cda, array_number)) return kNoSuchArray;
+    if (!_SA_IsArrayModelComplete(cda) || !FindArray(cda, array_number)) return kNoSuchArray;
     if (!IsSoundButForSpares(SA_GetArrayStatusInfo(cda, array_number))) return kArrayNotOk;
     if (SA_GetArrayType(cda, array_number) != array_type::kData) return kWrongArrayType;
 

@@ -60,14 +60,16 @@ bool AreHalvesOfOneMirror(PCDA cda, std::uint16_t one, std::uint16_t other)
            a->accelerator == b->accelerator && encryption(one) == encryption(other);
 }
 
+/// Every logical drive must have its other half there: a join overwrites them all, even one that has been activated.
 std::uint16_t FindBackupOf(PCDA cda, std::uint16_t array_number)
 {
     const auto own = LogicalDrivesOf(cda, array_number);
     return Enumerate(SA_EnumerateArrays, cda, array_type::kSplitMirrorBackup).Find([&](std::uint16_t candidate) {
         const auto theirs = LogicalDrivesOf(cda, candidate);
-        return candidate != array_number && theirs.Count() == own.Count() && own.Any([&](std::uint16_t one) {
+        const auto has_other_half = [&](std::uint16_t one) {
             return theirs.Any([&](std::uint16_t other) { return AreHalvesOfOneMirror(cda, one, other); });
-        });
+        };
+        return theirs.Count() == own.Count() && own.CountIf(has_other_half) == own.Count();
     });
 }
 
@@ -175,10 +177,7 @@ bool SA_JoinArraySplitMirror(PCDA cda, std::uint16_t array_number, SA_JOIN_MODE 
     const Join join = mode == SA_JOIN_MODE::kKeepBackup
                           ? Join{cda, backup, array_number, wire::MirrorOperation::kRollBack}
                           : Join{cda, array_number, backup, wire::MirrorOperation::kJoin};
-    const auto drives = LogicalDrivesOf(cda, join.keeper);
-    if (drives.Any([&](std::uint16_t number) { return join.CounterpartOf(number) == kInvalidLDNumber; })) return false;
-
-    const auto result = RewriteEach(drives, AfterFailure::kStop,
+    const auto result = RewriteEach(LogicalDrivesOf(cda, join.keeper), AfterFailure::kStop,
                                     [&](std::uint16_t number) { return DoneIf(JoinLogicalDrive(join, number)); });
     SA_ReInitializeCDA(cda);
     return result == SA_ARRAY_CHANGE_RESULT::kDone;

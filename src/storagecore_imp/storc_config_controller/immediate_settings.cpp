@@ -32,7 +32,7 @@ SA_CONTROLLER_MODE AsReported(SA_CONNECTOR_MODE mode)
 SA_CAN_CHANGE_CONTROLLER_MODE CanGiveUpRaid(PCDA cda)
 {
     using enum SA_CAN_CHANGE_CONTROLLER_MODE;
-    const bool has_drives = HasLogicalDrives(cda) || cda->array_model_incomplete;
+    const bool has_drives = HasLogicalDrives(cda) || !_SA_IsArrayModelComplete(cda);
     const bool has_keys = (SA_GetControllerEncryptionStatus(cda) & encryption_status::kConfigured) != 0;
     if (has_drives) return has_keys ? kLogicalDrivesAndEncryption : kLogicalDrivesExist;
     return has_keys ? kEncryptionConfigured : kAllowed;

@@ -39,7 +39,7 @@ bool __SA_DeleteLogicalDrive(PCDA cda, std::uint16_t ld_number)
 bool __SA_DeleteAllLogicalDrives(PCDA cda)
 {
     // A drive that cannot be read is not enumerated, and so survives.
-    bool all_deleted = !CachedArrayModel(cda).ValueOr(&CDA::array_model_incomplete, true);
+    bool all_deleted = _SA_IsArrayModelComplete(cda);
     const auto drives = Enumerate(SA_EnumerateControllerLogicalDrives, cda);
     for (const std::uint16_t number : drives) {
         const bool is_cache = ld_info::Kind(SA_GetLogicalDriveBasicInfo(cda, number)) == SA_VOLUME_KIND::kLuCache;

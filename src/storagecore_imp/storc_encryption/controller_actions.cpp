@@ -1,5 +1,6 @@
 // Clearing the encryption, and getting back at what is locked away: by a foreign key, the recovery answer, the key
 // server or the boot password.
+#include "storagecore/controller.h"
 #include "storc_encryption/conditions.h"
 #include "syscore/debug.h"
 
@@ -16,7 +17,9 @@ SA_CAN_CLEAR_ENCRYPTION SA_CanClearEncryptionConfigurationSafe(PCDA cda, const c
     if (AnyLogicalDriveHas(cda, ld_encryption::kBusyMask)) return kLogicalDriveBusy;
 
     const Credential master_key(key, key_size);
-    if (!AnyLogicalDriveHas(cda, ld_encryption::kEncrypted)) return master_key.IsGiven() ? kKeyRefused : kAllowed;
+    // A logical drive that cannot be read may be an encrypted one.
+    const bool in_use = !_SA_IsArrayModelComplete(cda) || AnyLogicalDriveHas(cda, ld_encryption::kEncrypted);
+    if (!in_use) return master_key.IsGiven() ? kKeyRefused : kAllowed;
     if (!master_key.IsGiven()) return kKeyNeeded;
     if (master_key.LacksSize()) return kKeyWithoutSize;
     if (state.IsExpress() || IsInvalid(master_key, SA_CheckEncryptionMasterKey, cda, state.Mode())) return kKeyRefused;

@@ -105,6 +105,8 @@ std::uint32_t SA_GetControllerLogicalDriveCounts(PCDA cda)
     return model ? model->data_ld_count | model->cache_ld_count << kCacheCountShift : 0;
 }
 
+bool _SA_IsArrayModelComplete(PCDA cda) { return !CachedArrayModel(cda).ValueOr(&CDA::array_model_incomplete, true); }
+
 std::uint16_t SA_GetControllerPhysicalDriveCount(PCDA cda, std::uint32_t mask)
 {
     const CdaLock lock(cda);

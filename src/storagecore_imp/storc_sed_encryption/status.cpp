@@ -1,4 +1,5 @@
 // The state of the self-encrypting drives, and of the controller's management of them.
+#include "storagecore/controller.h"
 #include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
 #include "storagecore/logical_drive.h"
@@ -107,6 +108,7 @@ bool _SA_ControllerHasOwnedSED(PCDA cda)
 bool _SA_ControllerHasSEDEnabledLD(PCDA cda)
 {
     const CdaLock lock(cda);
+    if (lock && !_SA_IsArrayModelComplete(cda)) return true;
     return Enumerate(SA_EnumerateControllerLogicalDrives, cda).Any([cda](std::uint16_t drive) {
         return (SA_GetLogicalDriveEncryptionInfo(cda, drive) & ld_encryption::kSedEncrypted) != 0;
     });

@@ -143,8 +143,10 @@ std::uint16_t SA_GetControllerOfflineArrayCount(PCDA cda);
 std::uint16_t SA_GetControllerTotalArrayCount(PCDA cda);
 /// The mask is that of SA_EnumerateArrays.
 std::uint16_t SA_GetControllerArrayCount(PCDA cda, std::uint8_t type_mask);
-/// data drives | LU-cache drives << 12; so 0 exactly when there are no logical drives.
+/// data drives | LU-cache drives << 12; so 0 exactly when no logical drive is known.
 std::uint32_t SA_GetControllerLogicalDriveCounts(PCDA cda);
+/// False when a logical drive could not be read. It is then neither counted nor enumerated, and its disks look free.
+bool _SA_IsArrayModelComplete(PCDA cda);
 /// Takes usage_mask:: bits.
 std::uint16_t SA_GetControllerPhysicalDriveCount(PCDA cda, std::uint32_t mask);
 std::uint16_t SA_GetControllerUnassignedPhysicalDriveCount(PCDA cda);

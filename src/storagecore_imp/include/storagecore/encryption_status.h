@@ -137,6 +137,7 @@ std::uint32_t SA_GetPhysicalDriveEncryptionInfo(PCDA cda, std::uint16_t pd_numbe
 
 std::uint16_t SA_EnumerateControllerForeignSED(PCDA cda, std::uint16_t previous);
 bool _SA_ControllerHasOwnedSED(PCDA cda);
+/// True also while a logical drive cannot be read: it may be one.
 bool _SA_ControllerHasSEDEnabledLD(PCDA cda);
 bool _SA_ControllerHasEncryptedLogicalDriveWithMissingKey(PCDA cda);
 

@@ -77,7 +77,9 @@ _ERROR_CODE ClearConfiguration(const Adapter& adapter)
         }
     }
     if (failed) return ERR_GENERAL;
-    return SA_GetControllerLogicalDriveCounts(adapter.m_CDA) == 0 ? ERR_SUCCESS : ERR_INVALID_OPERATION;
+    const bool empty =
+        _SA_IsArrayModelComplete(adapter.m_CDA) && SA_GetControllerLogicalDriveCounts(adapter.m_CDA) == 0;
+    return empty ? ERR_SUCCESS : ERR_INVALID_OPERATION;
 }
 
 _ERROR_CODE DeleteAllLogicalDrives(const Adapter& adapter)
