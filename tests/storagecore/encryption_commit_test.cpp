@@ -169,6 +169,27 @@ TEST_F(EncryptionCommit, EncryptingWithoutTheDataWipesOnlyThatDriveUnlessWithdra
     }
 }
 
+TEST_F(EncryptionCommit, EncryptedDriveWhoseStatusBecomesUnreadableIsNotWiped)
+{
+    Begin(Local);
+    controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 0});
+    Rescan();
+    ASSERT_TRUE(SA_SetEditableLogicalDriveEncryption(cda, 2, kEncrypted, false));
+    CommitAs(kOfficer, kPassword);
+    EXPECT_TRUE(HasData(0));
+    EXPECT_FALSE(HasData(2));
+}
+
+TEST_F(EncryptionCommit, DriveThatWasEncryptedMeanwhileIsNotWiped)
+{
+    Begin(Local);
+    ASSERT_TRUE(SA_SetEditableLogicalDriveEncryption(cda, 2, kEncrypted, false));
+    controller.Edit([](sim::Controller& state) { state.logical_drives[2].encryption_flags = 1; });
+    Rescan();
+    EXPECT_EQ(CommitAs(kOfficer, kPassword), 1);
+    EXPECT_TRUE(HasData(2));
+}
+
 TEST_F(EncryptionCommit, PlaintextDriveIsMadeWhilePlaintextIsAllowed)
 {
     for (const bool allowed_before : {false, true}) {

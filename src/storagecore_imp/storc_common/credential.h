@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "storagecore/encryption_credentials.h"
 #include "storc_cda_main/bmic.h"
 
 /// A text in a caller's buffer: it ends at its first NUL, or with the buffer. Hand a validator `data()` and `length()`,
@@ -92,6 +93,25 @@ struct CredentialRule {
     unsigned no_digit = 0;
     unsigned no_symbol = 0;
 };
+
+inline constexpr std::size_t kShortestSecret = 8;
+
+/// No blank, and a character of each class. It reports password_defect bits.
+constexpr CredentialRule PasswordRule(std::size_t longest)
+{
+    using namespace password_defect;
+    return {.shortest = kShortestSecret,
+            .longest = longest,
+            .lowest_character = '!',
+            .missing = kMissing,
+            .too_short = kTooShort,
+            .too_long = kTooLong,
+            .bad_character = kBadCharacter,
+            .no_lower_case = kNoLowerCase,
+            .no_upper_case = kNoUpperCase,
+            .no_digit = kNoDigit,
+            .no_symbol = kNoSymbol};
+}
 
 /// The bits of all defects, or 0. `length` itself is held against the limits; the scan also stops at a NUL.
 unsigned FindDefects(const char* text, std::size_t length, const CredentialRule& rule);

@@ -31,11 +31,6 @@ LD_TRANSFORMATION_SETTINGS SettingsOf(const EDITABLE_ARRAY& array, const EDITABL
 
 }  // namespace
 
-bool IsControllerOk(PCDA cda)
-{
-    return controller_status::Status(SA_GetControllerStatusInfo(cda)) == SA_CONTROLLER_STATUS::kOk;
-}
-
 bool SupportsTransformation(PCDA cda, std::uint32_t capability)
 {
     return (SA_ControllerSupportsTransformations(cda) & capability) != 0;

@@ -7,7 +7,6 @@
 #include "storc_config_controller/editable.h"
 #include "storc_config_controller/transformation.h"
 
-bool IsControllerOk(PCDA cda);
 /// `capability` is one of the kControllerSupports... bits.
 bool SupportsTransformation(PCDA cda, std::uint32_t capability);
 /// The cache is not usable, and the controller cannot transform without it.

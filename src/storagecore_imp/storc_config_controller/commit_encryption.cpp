@@ -25,6 +25,14 @@ auto Flagged(LogicalDriveFlag flag)
     return [flag](const EDITABLE_LOGICAL_DRIVE& drive) { return drive.flags.Has(flag); };
 }
 
+/// A drive that has been encrypted since the change was staged keeps its key, and so its data.
+auto ToBeWiped(PCDA cda)
+{
+    return [cda](const EDITABLE_LOGICAL_DRIVE& drive) {
+        return drive.flags.Has(kEncryptDiscardingData) && !IsEncrypted(cda, drive.ld_number);
+    };
+}
+
 /// While encryption is on, the controller encrypts every drive that is created.
 SA_COMMIT_ERRORS CreateAndRekeyPlaintextDrives(Commit& commit)
 {
@@ -59,9 +67,8 @@ SA_COMMIT_ERRORS EncryptDiscardingData(Commit& commit)
 {
     constexpr auto kNone = SA_ENCRYPTION_MODE::kNone;
     if (commit.encryption.Mode() == kNone || commit.staged.encryption == kNone) return commit_error::kNone;
-    return Rekey(commit, Flagged(kEncryptDiscardingData), _SA_SetLogicalVolumeToEncrypted,
-                 "Encode (w/o preserving data) ld %u\n", "Failed to encode ld %u\n",
-                 commit_error::kEncryptDiscardingData);
+    return Rekey(commit, ToBeWiped(commit.cda), _SA_SetLogicalVolumeToEncrypted, "Encode (w/o preserving data) ld %u\n",
+                 "Failed to encode ld %u\n", commit_error::kEncryptDiscardingData);
 }
 
 SA_COMMIT_ERRORS WriteVolatileKeys(Commit& commit)
@@ -100,6 +107,6 @@ SA_COMMIT_ERRORS EncodeLogicalDrives(Commit& commit)
 
 SA_COMMIT_ERRORS RekeyLogicalDrives(Commit& commit)
 {
-    return Rekey(commit, Flagged(kEncryptDiscardingData), _SA_SetLogicalVolumeToEncrypted, "Rekeying ld %u\n",
+    return Rekey(commit, ToBeWiped(commit.cda), _SA_SetLogicalVolumeToEncrypted, "Rekeying ld %u\n",
                  "Failed to rekey ld %u\n", commit_error::kRekey);
 }

@@ -50,7 +50,7 @@ public:
     bool Run()
     {
         const bool to_express = staged_.encryption == Mode::kExpress;
-        const bool replaces = before_.IsConfigured() && before_.IsExpress() != to_express;
+        const bool replaces = to_express ? before_.IsConfigured() && !before_.IsExpress() : before_.IsExpress();
         if (replaces && !ClearOlderConfiguration()) return false;
         if (to_express && !replaces) {
             SA_ASSERT_IN(kFunction, changes_.Has(kRecoveryStaged), "set_qa",

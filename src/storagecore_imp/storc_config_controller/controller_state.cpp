@@ -5,6 +5,11 @@
 
 bool IsEncryptionLocked(PCDA cda) { return (SA_GetControllerEncryptionStatus(cda) & encryption_status::kLocked) != 0; }
 
+bool IsControllerOk(PCDA cda)
+{
+    return controller_status::Status(SA_GetControllerStatusInfo(cda)) == SA_CONTROLLER_STATUS::kOk;
+}
+
 bool IsCacheUnusable(PCDA cda) { return controller_status::IsCacheDisabled(SA_GetControllerStatusInfo(cda)); }
 
 SA_ENCRYPTION_MODE EncryptionModeOf(std::uint64_t status)

@@ -77,6 +77,7 @@ void _SA_RefreshEditableEncryptionFlags(PCDA cda);
 /// Drops a boot volume that can no longer be one. Call it after deleting a logical drive or taking a drive into use.
 void _SA_RefreshEditableControllerBootVolumes(PCDA cda);
 
+bool IsControllerOk(PCDA cda);
 /// The controller waits for its boot password.
 bool IsEncryptionLocked(PCDA cda);
 /// The cache is disabled, for now or for good.

@@ -92,6 +92,8 @@ FlagSet<LogicalDriveFlag> FlagsOfExistingDrive(SA_VOLUME_KIND kind, std::uint32_
     FlagSet<LogicalDriveFlag> flags;
     flags.Set(kLocked, kLevelSet, kExisting, kStripSet, kSizeSet, kOffsetSet, kPlaced, kLabelUnchanged);
     flags.Assign(kEncrypted, encryption & ld_encryption::kEncrypted);
+    // Should its status become unreadable, the drive must not pass for a plaintext one that is to be wiped.
+    flags.Assign(kKeepData, flags.Has(kEncrypted));
     flags.Assign(kVolatileKeys, encryption & ld_encryption::kVolatileKeys);
     flags.Assign(kVolatileKeyBackup, encryption & ld_encryption::kVolatileKeyBackup);
     flags.Assign(kLuCache, kind == SA_VOLUME_KIND::kLuCache);

@@ -89,11 +89,6 @@ inline bool HasIdleVolatileKeys(PCDA cda, std::uint16_t ld_number)
            ld_encryption::kVolatileKeyIdle;
 }
 
-inline bool IsControllerOk(PCDA cda)
-{
-    return controller_status::Status(SA_GetControllerStatusInfo(cda)) == SA_CONTROLLER_STATUS::kOk;
-}
-
 /// Passes on the outcome of an action, after which the cached state is out of date whether it succeeded or not.
 inline bool Refreshed(PCDA cda, bool success)
 {

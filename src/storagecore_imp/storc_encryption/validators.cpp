@@ -5,26 +5,13 @@
 
 namespace {
 
-constexpr CredentialRule kPassword{
-    .shortest = 8,
-    .longest = 16,
-    .lowest_character = '!',
-    .missing = password_defect::kMissing,
-    .too_short = password_defect::kTooShort,
-    .too_long = password_defect::kTooLong,
-    .bad_character = password_defect::kBadCharacter,
-    .no_lower_case = password_defect::kNoLowerCase,
-    .no_upper_case = password_defect::kNoUpperCase,
-    .no_digit = password_defect::kNoDigit,
-    .no_symbol = password_defect::kNoSymbol,
-};
-
 constexpr CredentialRule PrintableText(std::size_t shortest, std::size_t longest)
 {
     using namespace text_defect;
     return {shortest, longest, ' ', kMissing, kTooShort, kTooLong, kBadCharacter};
 }
 
+constexpr CredentialRule kPassword = PasswordRule(16);
 constexpr CredentialRule kLocalKey = PrintableText(10, 32);
 constexpr CredentialRule kRemoteKey = PrintableText(1, 63);
 constexpr CredentialRule kKeyOfUnknownType = PrintableText(0, SIZE_MAX);

@@ -59,14 +59,7 @@ bool Import(PCDA cda, const DeviceSet& drives, const ImportKeys& keys)
 
 SA_GET_SED_IMPORT_RESULT SA_GetPhysicalDriveSEDEncryptionImportForUpdate(PCDA cda, SA_SED_IMPORT_SELECTION** selection)
 {
-    using enum SA_GET_SED_IMPORT_RESULT;
-    const CdaLock lock(cda);
-    if (!selection) return kNullArgument;
-    if (!CanManageSeds(cda)) return kNotSupported;
-    if (IsSedManagementOff(cda)) return kOff;
-    if (ForeignDrives(cda).Empty()) return kNoForeignDrive;
-    if (HasSedStatus(cda, kSedDrivesBlocked)) return kBlocked;
-    return CreateSelection(cda, selection) ? kCreated : kOutOfMemory;
+    return CreateSelection<SA_GET_SED_IMPORT_RESULT>(cda, selection);
 }
 
 SA_CAN_IMPORT_SED SA_CanPhysicalDriveSEDEncryptionImport(const SA_SED_IMPORT_SELECTION* selection,
@@ -86,10 +79,8 @@ SA_CAN_IMPORT_SED SA_CanPhysicalDriveSEDEncryptionImport(const SA_SED_IMPORT_SEL
 
 SA_SED_RESULT SA_DoPhysicalDriveSEDEncryptionImport(SA_SED_IMPORT_SELECTION* selection, std::uint16_t pd_number)
 {
-    const auto answer = SA_CanPhysicalDriveSEDEncryptionImport(selection, pd_number);
-    if (answer != SA_CAN_IMPORT_SED::kAllowed) return SA_SED_RESULT::kRefused;
-    selection->drives.Add(pd_number);
-    return SA_SED_RESULT::kDone;
+    using enum SA_SED_RESULT;
+    return Select(selection, pd_number, SA_CanPhysicalDriveSEDEncryptionImport) ? kDone : kRefused;
 }
 
 SA_UPDATE_SED_IMPORT_RESULT SA_UpdatePhysicalDriveSEDEncryptionImportInfo(const SA_SED_IMPORT_SELECTION* selection,
@@ -124,7 +115,7 @@ SA_CAN_IMPORT_FOREIGN_SEDS SA_CanImportControllerForeignSED(PCDA cda, const char
     if (IsSedManagementOff(cda)) return kOff;
     if (HasSedStatus(cda, sed_status::kLocked)) return kLocked;
     if (HasSedStatus(cda, sed_status::kBusyMask)) return kBusy;
-    if (ForeignDrives(cda).Empty()) return kNoForeignDrive;
+    if (!HasForeignDrive(cda)) return kNoForeignDrive;
     if (keys.HasBadMaster(cda)) return kInvalidMasterKey;
     return keys.HasBadSecond(cda) ? kInvalidSecondKey : kAllowed;
 }

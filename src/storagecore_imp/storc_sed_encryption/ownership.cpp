@@ -4,13 +4,7 @@
 SA_GET_SED_OWNERSHIP_RESULT SA_GetPhysicalDriveSEDEncryptionTakeOwnershipForUpdate(
     PCDA cda, SA_SED_OWNERSHIP_SELECTION** selection)
 {
-    using enum SA_GET_SED_OWNERSHIP_RESULT;
-    const CdaLock lock(cda);
-    if (!selection) return kNullArgument;
-    if (!CanManageSeds(cda)) return kNotSupported;
-    if (IsSedManagementOff(cda)) return kOff;
-    if (HasSedStatus(cda, kSedDrivesBlocked)) return kBlocked;
-    return CreateSelection(cda, selection) ? kCreated : kOutOfMemory;
+    return CreateSelection<SA_GET_SED_OWNERSHIP_RESULT>(cda, selection);
 }
 
 SA_CAN_TAKE_SED_OWNERSHIP SA_CanPhysicalDriveSEDEncryptionTakeOwnership(const SA_SED_OWNERSHIP_SELECTION* selection,
@@ -35,10 +29,8 @@ SA_CAN_TAKE_SED_OWNERSHIP SA_CanPhysicalDriveSEDEncryptionTakeOwnership(const SA
 SA_SED_RESULT SA_DoPhysicalDriveSEDEncryptionTakeOwnership(SA_SED_OWNERSHIP_SELECTION* selection,
                                                            std::uint16_t pd_number)
 {
-    const auto answer = SA_CanPhysicalDriveSEDEncryptionTakeOwnership(selection, pd_number);
-    if (answer != SA_CAN_TAKE_SED_OWNERSHIP::kAllowed) return SA_SED_RESULT::kRefused;
-    selection->drives.Add(pd_number);
-    return SA_SED_RESULT::kDone;
+    using enum SA_SED_RESULT;
+    return Select(selection, pd_number, SA_CanPhysicalDriveSEDEncryptionTakeOwnership) ? kDone : kRefused;
 }
 
 SA_UPDATE_SED_DRIVES_RESULT SA_UpdatePhysicalDriveSEDEncryptionTakeOwnershipInfo(

@@ -3,13 +3,7 @@
 
 SA_GET_SED_REVERT_RESULT SA_GetPhysicalDriveSEDEncryptionRevertForUpdate(PCDA cda, SA_SED_REVERT_SELECTION** selection)
 {
-    using enum SA_GET_SED_REVERT_RESULT;
-    const CdaLock lock(cda);
-    if (!selection) return kNullArgument;
-    if (!CanManageSeds(cda)) return kNotSupported;
-    if (IsSedManagementOff(cda)) return kOff;
-    if (HasSedStatus(cda, kSedDrivesBlocked)) return kBlocked;
-    return CreateSelection(cda, selection) ? kCreated : kOutOfMemory;
+    return CreateSelection<SA_GET_SED_REVERT_RESULT>(cda, selection);
 }
 
 SA_CAN_REVERT_SED SA_CanPhysicalDriveSEDEncryptionRevert(const SA_SED_REVERT_SELECTION* selection,
@@ -31,10 +25,8 @@ SA_CAN_REVERT_SED SA_CanPhysicalDriveSEDEncryptionRevert(const SA_SED_REVERT_SEL
 
 SA_SED_ERROR SA_DoPhysicalDriveSEDEncryptionRevert(SA_SED_REVERT_SELECTION* selection, std::uint16_t pd_number)
 {
-    const auto answer = SA_CanPhysicalDriveSEDEncryptionRevert(selection, pd_number);
-    if (answer != SA_CAN_REVERT_SED::kAllowed) return SA_SED_ERROR::kRefused;
-    selection->drives.Add(pd_number);
-    return SA_SED_ERROR::kNone;
+    using enum SA_SED_ERROR;
+    return Select(selection, pd_number, SA_CanPhysicalDriveSEDEncryptionRevert) ? kNone : kRefused;
 }
 
 SA_UPDATE_SED_DRIVES_RESULT SA_UpdatePhysicalDriveSEDEncryptionRevertInfo(const SA_SED_REVERT_SELECTION* selection)

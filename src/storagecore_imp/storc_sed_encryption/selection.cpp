@@ -1,5 +1,7 @@
 #include "storc_sed_encryption/selection.h"
 
+bool HasForeignDrive(PCDA cda) { return SA_EnumerateControllerForeignSED(cda, kInvalidPDNumber) != kInvalidPDNumber; }
+
 wire::SED_DRIVE_MAP DriveMapOf(const DeviceSet& drives)
 {
     wire::SED_DRIVE_MAP map;

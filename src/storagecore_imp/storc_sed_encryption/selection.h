@@ -1,5 +1,5 @@
 // The drives that a caller has chosen for one command, and what the checks ask about a drive. The caller holds
-// `cda_lock`, except for SendSelection.
+// `cda_lock`, except for CreateSelection, Select and SendSelection.
 #pragma once
 
 #include "storagecore/physical_drive.h"
@@ -18,12 +18,31 @@ struct SA_SED_OWNERSHIP_SELECTION : SedSelection {};
 struct SA_SED_IMPORT_SELECTION : SedSelection {};
 struct SA_SED_REVERT_SELECTION : SedSelection {};
 
-/// Hands out an empty selection. False when out of memory.
-template <class Selection>
-bool CreateSelection(PCDA cda, Selection** selection)
+bool HasForeignDrive(PCDA cda);
+
+/// Hands out an empty selection. Each kind has its own values for the same answers.
+template <class Result, class Selection>
+Result CreateSelection(PCDA cda, Selection** selection)
 {
+    const CdaLock lock(cda);
+    if (!selection) return Result::kNullArgument;
+    if (!CanManageSeds(cda)) return Result::kNotSupported;
+    if (IsSedManagementOff(cda)) return Result::kOff;
+    if constexpr (std::is_same_v<Selection, SA_SED_IMPORT_SELECTION>) {
+        if (!HasForeignDrive(cda)) return Result::kNoForeignDrive;
+    }
+    if (HasSedStatus(cda, kSedDrivesBlocked)) return Result::kBlocked;
     *selection = syscore::Allocate<Selection>(SedSelection{cda, {}}).release();
-    return *selection != nullptr;
+    return *selection ? Result::kCreated : Result::kOutOfMemory;
+}
+
+/// Adds the drive if `check` allows it.
+template <class Selection, class Answer>
+bool Select(Selection* selection, std::uint16_t pd_number, Answer (&check)(const Selection*, std::uint16_t))
+{
+    if (check(selection, pd_number) != Answer::kAllowed) return false;
+    selection->drives.Add(pd_number);
+    return true;
 }
 
 wire::SED_DRIVE_MAP DriveMapOf(const DeviceSet& drives);

@@ -3,21 +3,7 @@
 
 namespace {
 
-constexpr std::size_t kShortestSecret = 8;
-
-constexpr CredentialRule kMasterKey{
-    .shortest = kShortestSecret,
-    .longest = wire::kLongestSedText,
-    .lowest_character = '!',
-    .missing = sed_key_defect::kMissing,
-    .too_short = sed_key_defect::kTooShort,
-    .too_long = sed_key_defect::kTooLong,
-    .bad_character = sed_key_defect::kBadCharacter,
-    .no_lower_case = sed_key_defect::kNoLowerCase,
-    .no_upper_case = sed_key_defect::kNoUpperCase,
-    .no_digit = sed_key_defect::kNoDigit,
-    .no_symbol = sed_key_defect::kNoSymbol,
-};
+constexpr CredentialRule kMasterKey = PasswordRule(wire::kLongestSedText);
 
 constexpr CredentialRule kIdentifier{
     .shortest = 1,

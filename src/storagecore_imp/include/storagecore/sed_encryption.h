@@ -5,6 +5,7 @@
 // take a length instead. The answers for "allowed" and "done" differ from function to function: test them by name.
 #pragma once
 
+#include "storagecore/encryption_credentials.h"
 #include "storagecore/encryption_status.h"
 
 /// Room for any key identifier and its terminator.
@@ -18,16 +19,9 @@ inline constexpr unsigned kAttemptsShift = 32;
 constexpr std::uint8_t Attempts(std::uint64_t status) { return static_cast<std::uint8_t>(status >> kAttemptsShift); }
 }  // namespace adapter_password_status
 
-/// The bits of SA_CheckSEDEncryptionMasterKey.
+/// The bits of SA_CheckSEDEncryptionMasterKey: those of a password, and one more.
 namespace sed_key_defect {
-inline constexpr std::uint32_t kNoLowerCase = 0x1;
-inline constexpr std::uint32_t kNoUpperCase = 0x2;
-inline constexpr std::uint32_t kNoDigit = 0x4;
-inline constexpr std::uint32_t kNoSymbol = 0x8;
-inline constexpr std::uint32_t kTooShort = 0x10;
-inline constexpr std::uint32_t kTooLong = 0x20;
-inline constexpr std::uint32_t kBadCharacter = 0x40;
-inline constexpr std::uint32_t kMissing = 0x80;
+using namespace password_defect;
 inline constexpr std::uint32_t kBadMode = 0x100;
 }  // namespace sed_key_defect
 
