@@ -31,6 +31,10 @@ public:
 
 private:
     std::string m_Path;
+
+    // The caller makes the object and the platform's libdatabase works on it, so it needs room for that library's own.
+    std::string m_LayerText;
+    std::vector<std::string> m_LayerList;
 };
 
 }  // namespace DatabaseWrapper
