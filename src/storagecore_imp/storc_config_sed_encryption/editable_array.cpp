@@ -1,6 +1,6 @@
 // Marking an array of the editable configuration for encryption by its own drives.
-#include "storagecore/array.h"
 #include "storagecore/editable_array.h"
+#include "storagecore/array.h"
 #include "storagecore/sed_drives.h"
 #include "storc_config_array/compatibility.h"
 #include "storc_config_array/data_drives.h"

@@ -40,9 +40,8 @@ bool Opens(const MasterKey& key, std::string_view secret) { return !secret.empty
 template <class Fits>
 bool AllDrives(const Controller& controller, const Numbers& numbers, const Fits& fit)
 {
-    return std::ranges::all_of(numbers, [&](std::uint16_t number) {
-        return Works(controller, number) && fit(controller.devices.at(number));
-    });
+    return std::ranges::all_of(
+        numbers, [&](std::uint16_t number) { return Works(controller, number) && fit(controller.devices.at(number)); });
 }
 
 Numbers NumbersIn(wire::View bitmap) { return NumbersOf(wire::ToDeviceMap(bitmap)); }
