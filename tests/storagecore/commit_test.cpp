@@ -1,6 +1,7 @@
 // The order of a commit's steps, and what becomes of the later ones when one fails.
 #include "round_trip.h"
 #include "storagecore/editable_settings.h"
+#include "storc_config_controller/logical_drive_writes.h"
 
 namespace {
 
@@ -149,6 +150,30 @@ TEST_P(Commits, FailedClearLeavesEveryDriveAndTheBootVolume)
     EXPECT_EQ(Commit(), kDeletion | kControllerParameters | kCreatePlaintext | kLabel);
     EXPECT_EQ(controller.LogicalDrives(), before);
     EXPECT_EQ(SA_GetControllerBootVolumeNumber(cda, kPrimary, kByNumber), 2);
+}
+
+TEST_P(Commits, BootRoleGoesWithADeletedArrayAndNotToTheNextDriveOfThatNumber)
+{
+    Begin(TwoArrays());
+    ASSERT_TRUE(SA_ChangeEditableControllerBootVolume(cda, kPrimary, kByNumber, 2));
+    ASSERT_TRUE(SA_DeleteEditableArray(cda, 1));
+    ASSERT_EQ(StageLogicalDrive(0, Level::kRaid1), 2);
+
+    EXPECT_EQ(Commit(), kNone);
+    EXPECT_EQ(SA_GetControllerBootVolumeNumber(cda, kPrimary, kByNumber), kInvalidNumber);
+}
+
+TEST_P(Commits, RecordIsSentOnlyWhenItsEditChangedIt)
+{
+    Begin(TwoArrays());
+    controller.Fail(Bmic::kSetControllerParameters);
+    support::DebugLog log;
+
+    EXPECT_TRUE(__SA_SetBootableVolume(cda, kSecondary, {}));
+    EXPECT_THAT(BmicWrites(), IsEmpty());
+    EXPECT_THAT(log.Take(), ElementsAre("No change to precedence:2 boot volumes\n"));
+    EXPECT_FALSE(__SA_SetBootableVolume(cda, kBoth, {1}));
+    EXPECT_THAT(log.Take(), ::testing::Contains("Failed to set precedence:3 boot volumes\n"));
 }
 
 TEST_P(Commits, DriveThatWasNotCreatedIsNeitherLabelledNorBootedFrom)

@@ -2,6 +2,7 @@
 #include "storagecore/update_buffers.h"
 #include "storc_cda_main/internal.h"
 #include "storc_common/defaults.h"
+#include "storc_common/record_update.h"
 #include "syscore/commands.h"
 #include "syscore/debug.h"
 
@@ -23,14 +24,12 @@ void LimitWriteCache(Cache& cache, std::uint8_t max_write_percent)
     cache.set(Cache::write_size, static_cast<std::uint16_t>(total - read_size));
 }
 
-void RebalanceCache(PCDA cda, syscore::Owned<Cache> cache)
+void RebalanceCache(PCDA cda, RecordUpdate<Cache>& cache)
 {
-    const Cache before = *cache;
     LimitWriteCache(*cache, _SA_GetControllerMaxWriteCachePercent(cda, WriteCacheBasis::kController));
     cache->set(Cache::no_battery_write_cache_disabled, false);
     cache->set(Cache::wait_for_cache_room, false);
-    if (*cache != before && !SA_UpdateCacheConfigStatus(cda, cache.release()))
-        SC_LOG_ERROR("Set cache config failed\n");
+    cache.SendIfChanged(std::bind_front(SA_UpdateCacheConfigStatus, cda), {.failed = "Set cache config failed\n"});
 }
 
 }  // namespace
@@ -42,10 +41,10 @@ bool SA_ClearConfiguration(PCDA cda, wire::ClearKind kind, std::uint32_t target,
     request.set(wire::CLEAR_CONFIGURATION::target, target);
     if (!BmicWrite(cda, {wire::Bmic::kClearConfiguration}, request.view())) return false;
 
-    syscore::Owned<Cache> cache(SA_GetCacheConfigStatusBufferForUpdate(cda));
+    RecordUpdate cache(SA_GetCacheConfigStatusBufferForUpdate(cda));
     if (register_disks) SC_ExecuteRegNewDiskMessage(cda->descriptor.get());
     if (SA_ASSERT(cache, "update_buffer != ((void *)0)", "Failed to get cache config status buffer")) {
-        RebalanceCache(cda, std::move(cache));
+        RebalanceCache(cda, cache);
     }
     return true;
 }

@@ -75,5 +75,6 @@ bool SA_DeleteEditableArray(PCDA cda, std::uint16_t array_number)
     std::for_each(numbers.rbegin(), numbers.rend(), [&](auto number) { DiscardLogicalDrive(cda, number); });
     RemoveFromList(cda, *change, array_number);
     ReleaseDrives(cda, deleted);
+    _SA_RefreshEditableControllerBootVolumes(cda);
     return true;
 }

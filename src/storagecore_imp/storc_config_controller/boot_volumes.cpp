@@ -3,6 +3,7 @@
 #include "storagecore/features.h"
 #include "storagecore/logical_drive.h"
 #include "storagecore/physical_drive.h"
+#include "storc_config_array/data_drives.h"
 #include "storc_config_controller/staged_setting.h"
 
 namespace {
@@ -15,16 +16,20 @@ std::span<const BootSlot> SlotsOf(SA_BOOT_PRECEDENCE precedence)
     return precedence == SA_BOOT_PRECEDENCE::kPrimary ? slots.first(1) : slots.last(1);
 }
 
-SA_PHYSICAL_DRIVE_USAGE StagedUsage(const EditableState& staged, std::uint16_t number)
+/// Why these boot volumes can be neither changed nor cleared, as the check's own code; else its kAllowed.
+template <class Answer>
+Answer CheckSlots(PCDA cda, SA_BOOT_PRECEDENCE precedence)
 {
-    const auto& drives = staged.editable_physical_drives;
-    return number < drives.size() ? drives[number].usage : SA_PHYSICAL_DRIVE_USAGE::kNone;
+    if (!FindEditableConfiguration(cda)) return Answer::kNoConfiguration;
+    if (!SupportsBootVolumes(cda)) return Answer::kUnsupported;
+    if (IsEncryptionLocked(cda)) return Answer::kEncryptionLocked;
+    return IsValid(precedence) ? Answer::kAllowed : Answer::kInvalidPrecedence;
 }
 
-bool CanBootFromPhysicalDrive(PCDA cda, const EditableState& staged, std::uint16_t number)
+bool CanBootFromPhysicalDrive(PCDA cda, std::uint16_t number)
 {
     using enum SA_PHYSICAL_DRIVE_USAGE;
-    const auto usage = StagedUsage(staged, number);
+    const auto usage = StagedUsage(cda, number);
     return (usage == kUnassigned || usage == kNotConfigurable) && __SA_CheckBootPhysicalDrive(cda, number);
 }
 
@@ -35,12 +40,12 @@ bool CanBootFromLogicalDrive(PCDA cda, std::uint16_t number)
     return drive && !drive->flags.Has(kLuCache, kSplitMirrorBackup, kSplitMirrorOrphan);
 }
 
-bool IsGone(PCDA cda, const EditableState& staged, const EditableBootVolume& volume)
+bool IsGone(PCDA cda, const EditableBootVolume& volume)
 {
     if (volume.dev_number == kInvalidNumber) return false;
     switch (volume.type) {
         case SA_BOOT_DEVICE_TYPE::kLogicalDrive: return !FindEditableLogicalDrive(cda, volume.dev_number);
-        case SA_BOOT_DEVICE_TYPE::kPhysicalDrive: return !CanBootFromPhysicalDrive(cda, staged, volume.dev_number);
+        case SA_BOOT_DEVICE_TYPE::kPhysicalDrive: return !CanBootFromPhysicalDrive(cda, volume.dev_number);
         default: return false;
     }
 }
@@ -52,7 +57,7 @@ bool WasTakenAway(PCDA cda, const EditableState& staged, const EditableBootVolum
     if (volume.type == SA_BOOT_DEVICE_TYPE::kLogicalDrive) {
         return std::ranges::count(staged.DeletedLogicalDrives(), volume.dev_number) != 0;
     }
-    const auto usage = StagedUsage(staged, volume.dev_number);
+    const auto usage = StagedUsage(cda, volume.dev_number);
     return usage != kNone && usage != kUnassigned &&
            usage != FindModelledDrive(cda, volume.dev_number).ValueOr(&PhysicalDriveRecord::usage, usage);
 }
@@ -82,22 +87,18 @@ SA_CAN_CHANGE_BOOT_VOLUME SA_CanChangeEditableControllerBootVolume(PCDA cda, SA_
     using enum SA_CAN_CHANGE_BOOT_VOLUME;
     using enum SA_BOOT_DEVICE_TYPE;
     const CdaLock lock(cda);
-    const auto* staged = FindEditableConfiguration(cda);
-    if (!staged) return kNoConfiguration;
-    if (!SupportsBootVolumes(cda)) return kUnsupported;
-    if (IsEncryptionLocked(cda)) return kEncryptionLocked;
-    if (!IsValid(precedence)) return kInvalidPrecedence;
+    if (const auto answer = CheckSlots<SA_CAN_CHANGE_BOOT_VOLUME>(cda, precedence); answer != kAllowed) return answer;
     if (type > kRemoteVolume) return kInvalidType;
     if (number == kInvalidNumber) return kNoNumber;
-    if (type == kPhysicalDrive &&
-        !(SA_ControllerSupportsMixedMode(cda) && CanBootFromPhysicalDrive(cda, *staged, number))) {
+    if (type == kPhysicalDrive && !(SA_ControllerSupportsMixedMode(cda) && CanBootFromPhysicalDrive(cda, number))) {
         return kPhysicalDriveUnfit;
     }
     if (type == kLogicalDrive && !CanBootFromLogicalDrive(cda, number)) return kLogicalDriveUnfit;
     if (type == kRemoteVolume && !__SA_CheckBootRemoteVolume(cda, number)) return kRemoteVolumeUnfit;
 
+    const EditableState& staged = *cda->editable_configuration;
     const EditableBootVolume wanted{.type = type, .dev_number = number};
-    const auto holds_it = [&](const BootSlot& slot) { return staged->*slot.volume == wanted; };
+    const auto holds_it = [&](const BootSlot& slot) { return staged.*slot.volume == wanted; };
     return std::ranges::all_of(SlotsOf(precedence), holds_it) ? kUnchanged : kAllowed;
 }
 
@@ -118,12 +119,10 @@ SA_CAN_CLEAR_BOOT_VOLUME SA_CanClearEditableControllerBootVolume(PCDA cda, SA_BO
 {
     using enum SA_CAN_CLEAR_BOOT_VOLUME;
     const CdaLock lock(cda);
-    const auto* staged = FindEditableConfiguration(cda);
-    if (!staged) return kNoConfiguration;
-    if (!SupportsBootVolumes(cda)) return kUnsupported;
-    if (IsEncryptionLocked(cda)) return kEncryptionLocked;
-    if (!IsValid(precedence)) return kInvalidPrecedence;
-    const auto is_empty = [&](const BootSlot& slot) { return (staged->*slot.volume).dev_number == kInvalidNumber; };
+    if (const auto answer = CheckSlots<SA_CAN_CLEAR_BOOT_VOLUME>(cda, precedence); answer != kAllowed) return answer;
+
+    const EditableState& staged = *cda->editable_configuration;
+    const auto is_empty = [&](const BootSlot& slot) { return (staged.*slot.volume).dev_number == kInvalidNumber; };
     return std::ranges::all_of(SlotsOf(precedence), is_empty) ? kNothingToClear : kAllowed;
 }
 
@@ -145,7 +144,7 @@ void _SA_RefreshEditableControllerBootVolumes(PCDA cda)
     if (!staged) return;
     for (const BootSlot& slot : kBootSlots) {
         EditableBootVolume& volume = staged->*slot.volume;
-        if (!IsGone(cda, *staged, volume)) continue;
+        if (!IsGone(cda, volume)) continue;
         // A volume that was unfit from the start is the user's choice, and stays on the controller.
         if (WasTakenAway(cda, *staged, volume)) staged->controller_bootable_volume_flags.Set(slot.changed);
         volume.dev_number = kInvalidNumber;

@@ -3,6 +3,7 @@
 #include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
 #include "storc_common/defaults.h"
+#include "storc_common/record_update.h"
 #include "storc_config_controller/commit.h"
 #include "storc_config_controller/staged_setting.h"
 #include "syscore/debug.h"
@@ -109,18 +110,14 @@ SA_COMMIT_ERRORS __SA_CommitEditableControllerCacheConfig(Commit& commit)
     if (!commit.staged.flags.Has(ConfigurationFlag::kWriteCacheConfiguration)) return commit_error::kNone;
     if (!_SA_ControllerStatesCacheOperations(commit.cda)) return commit_error::kNone;
 
-    syscore::Owned<Cache> cache(SA_GetCacheConfigStatusBufferForUpdate(commit.cda));
+    RecordUpdate cache(SA_GetCacheConfigStatusBufferForUpdate(commit.cda));
     if (!SA_ASSERT(cache, "update_buffer != NULL", "Failed to get cache config status buffer")) {
         return commit_error::kCacheConfiguration;
     }
-    const Cache before = *cache;
     if (!PutConfiguration(commit, *cache)) return commit_error::kCacheConfiguration;
-    if (*cache == before) {
-        SC_LOG_INFO("No changes for cache config\n");
-        return commit_error::kNone;
-    }
-    SC_LOG_INFO("Setting cache config\n");
-    if (SA_UpdateCacheConfigStatus(commit.cda, cache.release())) return commit_error::kNone;
-    SC_LOG_ERROR("Set cache config failed\n");
-    return commit_error::kCacheConfiguration;
+    constexpr UpdateTexts kTexts{.unchanged = "No changes for cache config\n",
+                                 .sending = "Setting cache config\n",
+                                 .failed = "Set cache config failed\n"};
+    const bool done = cache.SendIfChanged(std::bind_front(SA_UpdateCacheConfigStatus, commit.cda), kTexts);
+    return done ? commit_error::kNone : commit_error::kCacheConfiguration;
 }

@@ -2,6 +2,7 @@
 #include "storagecore/features.h"
 #include "storagecore/update_buffers.h"
 #include "storc_cda_main/bmic.h"
+#include "storc_common/record_update.h"
 #include "storc_config_controller/boot_volumes.h"
 #include "storc_config_controller/commit.h"
 #include "storc_config_controller/controller_writes.h"
@@ -106,22 +107,18 @@ bool PutBootVolumes(PCDA cda, const EditableState& staged, const LogicalDriveSet
 /// `without_identifier` is the result when all is written but a boot volume.
 SA_COMMIT_ERRORS SendParameters(PCDA cda, const LogicalDriveSet& absent, SA_COMMIT_ERRORS without_identifier)
 {
-    syscore::Owned<Parameters> parameters(SA_GetControllerParametersBufferForUpdate(cda));
+    RecordUpdate parameters(SA_GetControllerParametersBufferForUpdate(cda));
     if (!SA_ASSERT(parameters, "update_buffer != NULL", "Failed to get ctrl param buffer for config")) {
         return commit_error::kControllerParameters;
     }
     const EditableState& staged = *cda->editable_configuration;
-    const Parameters before = *parameters;
     PutSettings(cda, staged, *parameters);
     const auto result = PutBootVolumes(cda, staged, absent, *parameters) ? commit_error::kNone : without_identifier;
-    if (*parameters == before) {
-        SC_LOG_INFO("No changes for ctrl params\n");
-        return result;
-    }
-    SC_LOG_INFO("Setting ctrl params\n");
-    if (SA_UpdateControllerParameters(cda, parameters.release())) return result;
-    SC_LOG_ERROR("Set ctrl params failed\n");
-    return commit_error::kControllerParameters;
+    constexpr UpdateTexts kTexts{.unchanged = "No changes for ctrl params\n",
+                                 .sending = "Setting ctrl params\n",
+                                 .failed = "Set ctrl params failed\n"};
+    const bool done = parameters.SendIfChanged(std::bind_front(SA_UpdateControllerParameters, cda), kTexts);
+    return done ? result : commit_error::kControllerParameters;
 }
 
 }  // namespace

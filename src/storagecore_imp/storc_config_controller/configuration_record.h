@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "storc_common/record_update.h"
 #include "storc_config_controller/editable_records.h"
 #include "wire/logical_drive_config.h"
 
@@ -41,3 +42,5 @@ void _SA_SetEditableLogicalDriveGeometry(const EDITABLE_LOGICAL_DRIVE& drive, wi
 
 /// Whether two records differ in nothing but the older forms of the spare map, where a newer one overrules them.
 bool SameConfiguration(const wire::LOGICAL_DRIVE_CONFIG& one, const wire::LOGICAL_DRIVE_CONFIG& other);
+
+using ConfigurationUpdate = RecordUpdate<wire::LOGICAL_DRIVE_CONFIG, SameConfiguration>;

@@ -30,22 +30,18 @@ SA_COMMIT_ERRORS __SA_CommitEditableSpareDriveChanges(PCDA cda, std::uint16_t ld
 {
     const EDITABLE_LOGICAL_DRIVE* drive = FindEditableLogicalDrive(cda, ld_number);
     if (!drive) return commit_error::kSpares;
-    OwnedConfiguration record = ReadConfigurationForUpdate(cda, ld_number);
+    ConfigurationUpdate record(SA_GetLogicalDriveConfigurationBufferForUpdate(cda, ld_number));
     if (!SA_ASSERT(record, "ld_buffer != NULL", "Failed to get set ld config buffer")) return commit_error::kSpares;
 
-    const auto as_read = *record;
     record->set(wire::LOGICAL_DRIVE_CONFIG::spare_map_32, 0);
     if (drive->flags.Has(LogicalDriveFlag::kSparesChanged) &&
         !__SA_ManageEditableLogicalDriveSpareDrives(cda, *drive, *record)) {
         return SparesNotUpdated(ld_number);
     }
-    if (SameConfiguration(*record, as_read)) {
-        SC_LOG_INFO("No actual spare drive changes for ld %u\n", ld_number);
-        return commit_error::kNone;
-    }
-
-    SC_LOG_INFO("Spare drive change for ld %u\n", ld_number);
-    if (SA_SetConfiguration(cda, ld_number, record.release())) return commit_error::kNone;
+    const UpdateTexts texts{.unchanged = "No actual spare drive changes for ld %u\n",
+                            .sending = "Spare drive change for ld %u\n",
+                            .subject = ld_number};
+    if (record.SendIfChanged(std::bind_front(SA_SetConfiguration, cda, ld_number), texts)) return commit_error::kNone;
     if (!SpareFailedSedQualification(cda, *drive)) return SparesNotUpdated(ld_number);
     SC_LOG_ERROR("Failed to add spare drive du to failed failed SED qualification to ld %u\n", ld_number);
     return commit_error::kSpareSedQualification;
@@ -55,21 +51,17 @@ SA_COMMIT_ERRORS __SA_CommitEditableLogicalDriveAcceleratorChanges(PCDA cda, std
 {
     const EDITABLE_LOGICAL_DRIVE* drive = FindEditableLogicalDrive(cda, ld_number);
     if (!drive) return commit_error::kAccelerator;
-    OwnedConfiguration record = ReadConfigurationForUpdate(cda, ld_number);
+    ConfigurationUpdate record(SA_GetLogicalDriveConfigurationBufferForUpdate(cda, ld_number));
     if (!SA_ASSERT(record, "ld_buffer != NULL", "Failed to get set ld config buffer"))
         return commit_error::kAccelerator;
 
-    const auto as_read = *record;
     if (drive->flags.Has(LogicalDriveFlag::kAcceleratorChanged)) {
         StoreIoBypass(cda, drive->logical_drive_accelerator == SA_ACCELERATOR::kIoBypass, *record);
     }
-    if (*record == as_read) {
-        SC_LOG_INFO("No actual accel changes for ld %u\n", ld_number);
-        return commit_error::kNone;
-    }
-
-    SC_LOG_INFO("Setting accel for ld %u\n", ld_number);
-    if (SA_SetConfiguration(cda, ld_number, record.release())) return commit_error::kNone;
-    SC_LOG_ERROR("Set ld %u accel failed\n", ld_number);
-    return commit_error::kAccelerator;
+    const UpdateTexts texts{.unchanged = "No actual accel changes for ld %u\n",
+                            .sending = "Setting accel for ld %u\n",
+                            .failed = "Set ld %u accel failed\n",
+                            .subject = ld_number};
+    const bool done = record.SendIfChanged(std::bind_front(SA_SetConfiguration, cda, ld_number), texts);
+    return done ? commit_error::kNone : commit_error::kAccelerator;
 }

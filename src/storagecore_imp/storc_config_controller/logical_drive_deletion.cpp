@@ -2,6 +2,7 @@
 #include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
 #include "storc_cda_main/cached.h"
+#include "storc_common/record_update.h"
 #include "storc_config_controller/configuration_record.h"
 #include "storc_config_controller/logical_drive_writes.h"
 #include "syscore/debug.h"
@@ -72,18 +73,15 @@ bool __SA_DestroyLUCacheLogicalDrive(PCDA cda, std::uint16_t ld_number)
 bool __SA_SetBootableVolume(PCDA cda, SA_BOOT_PRECEDENCE precedence, const BootVolumeIdentifier& identifier)
 {
     using enum SA_BOOT_PRECEDENCE;
-    Owned<Parameters> parameters(SA_GetControllerParametersBufferForUpdate(cda));
+    RecordUpdate parameters(SA_GetControllerParametersBufferForUpdate(cda));
     if (!SA_ASSERT(parameters, "update_buffer != NULL", "Failed to get buffer for ctrl boot volume buffer"))
         return false;
 
-    const Parameters as_read = *parameters;
     if (precedence == kPrimary || precedence == kBoth) parameters->set(Parameters::primary_boot_lun, identifier);
     if (precedence == kSecondary || precedence == kBoth) parameters->set(Parameters::secondary_boot_lun, identifier);
-    if (*parameters == as_read) {
-        SC_LOG_ERROR("No change to precedence:%u boot volumes\n", ToUnderlying(precedence));
-        return true;
-    }
-    if (SA_UpdateControllerParameters(cda, parameters.release())) return true;
-    SC_LOG_ERROR("Failed to set precedence:%u boot volumes\n", ToUnderlying(precedence));
-    return false;
+    const UpdateTexts texts{.unchanged = "No change to precedence:%u boot volumes\n",
+                            .failed = "Failed to set precedence:%u boot volumes\n",
+                            .subject = ToUnderlying(precedence),
+                            .unchanged_level = kLogError};
+    return parameters.SendIfChanged(std::bind_front(SA_UpdateControllerParameters, cda), texts);
 }

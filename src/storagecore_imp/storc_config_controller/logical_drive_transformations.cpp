@@ -112,19 +112,18 @@ SA_COMMIT_ERRORS __SA_CommitEditableTransformation(PCDA cda, std::uint16_t ld_nu
 {
     const EDITABLE_LOGICAL_DRIVE* drive = FindEditableLogicalDrive(cda, ld_number);
     if (!drive) return commit_error::kTransformation;
-    OwnedConfiguration record = ReadConfigurationForUpdate(cda, ld_number);
+    ConfigurationUpdate record(SA_GetLogicalDriveConfigurationBufferForUpdate(cda, ld_number));
     if (!SA_ASSERT(record, "ld_buffer != NULL", "Failed to get set ld config buffer")) {
         return commit_error::kTransformation;
     }
 
-    const Config as_read = *record;
-    if (StoreTransformation(cda, *drive, *record)) {
-        if (SameConfiguration(*record, as_read)) {
-            SC_LOG_INFO("No actual transforms for ld %u\n", ld_number);
-            return commit_error::kNone;
-        }
+    const auto write = [&](Config* buffer) {
         LogTransformation(cda, *drive);
-        if (SA_ChangeConfiguration(cda, ld_number, record.release())) return commit_error::kNone;
+        return SA_ChangeConfiguration(cda, ld_number, buffer);
+    };
+    if (StoreTransformation(cda, *drive, *record) &&
+        record.SendIfChanged(write, {.unchanged = "No actual transforms for ld %u\n", .subject = ld_number})) {
+        return commit_error::kNone;
     }
     SC_LOG_ERROR("Failed to transform ld %u (id:0x08%X)\n", ld_number,
                  static_cast<std::uint32_t>(drive->flags.bits(kEditableLDTransformation)));

@@ -4,6 +4,7 @@
 #include "storc_common/raid_table.h"
 #include "storc_config_array/conditions.h"
 #include "storc_config_logicaldrive/lu_cache.h"
+#include "storc_config_logicaldrive/migration.h"
 #include "storc_config_logicaldrive/size_limits.h"
 #include "storc_config_logicaldrive/strip_size.h"
 #include "syscore/debug.h"
@@ -71,7 +72,6 @@ SA_CAN_SET_RAID_LEVEL CheckMigration(PCDA cda, const EDITABLE_ARRAY& array, cons
                                      const EDITABLE_LOGICAL_DRIVE& wanted)
 {
     using enum SA_CAN_SET_RAID_LEVEL;
-    constexpr TransformationRefusals kRefusals{kStripeTooLarge, kNoBackupPower, kStripeTooLarge, kCannotTransform};
     const SA_RAID_LEVEL level = wanted.RAID_level;
 
     if (!SupportsTransformation(cda, kControllerSupportsRAIDMigration)) return kNotSupported;
@@ -80,16 +80,7 @@ SA_CAN_SET_RAID_LEVEL CheckMigration(PCDA cda, const EDITABLE_ARRAY& array, cons
     if (!SA_ControllerSupportsRAIDLevel(cda, level)) return kLevelNotSupported;
     if (!__SA_IsValidRAIDForArray(array.data_drive_count, level, wanted.num_parity_groups)) return kInvalidRaidLevel;
     if (staged.RAID_level == level && staged.num_parity_groups == wanted.num_parity_groups) return kUnchanged;
-    if (array.flags.Has(ArrayFlag::kSplitMirror, ArrayFlag::kLuCache)) return kWrongArrayType;
-    if (array.flags.Has(ArrayFlag::kHasNewLogicalDrive)) return kHoldsNewLogicalDrive;
-    if (!AcceptsTransformation(cda, array)) return kCannotTransform;
-    if (!IsControllerOk(cda)) return kControllerNotReady;
-    if (IsCacheUnusable(cda)) return kCacheNotUsable;
-
-    const ArrayLayout plan = PlanReshaping(StagedLayout(cda, array), wanted);
-    if (!plan.Fits()) return kNoRoom;
-    if (const auto refusal = RefusePlan(cda, plan, kRefusals)) return *refusal;
-    if (IsQueueFull(cda, plan.FurtherTransformations())) return kQueueFull;
+    if (const auto answer = CheckNewShape<SA_CAN_SET_RAID_LEVEL>(cda, array, wanted); answer != kAllowed) return answer;
     return ConflictsWithSpares(cda, array, level) ? kRaid0WithAutoReplaceSpares : kAllowed;
 }
 

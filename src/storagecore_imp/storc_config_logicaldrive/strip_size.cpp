@@ -9,6 +9,7 @@
 #include "storagecore/sizing.h"
 #include "storc_common/raid_table.h"
 #include "storc_config_array/conditions.h"
+#include "storc_config_logicaldrive/migration.h"
 #include "storc_config_logicaldrive/size_limits.h"
 #include "syscore/debug.h"
 
@@ -57,7 +58,8 @@ SA_CAN_SET_STRIP CheckRange(const StripRange& range, std::uint32_t block_size, s
     return kNotAPowerOfTwo;
 }
 
-ArrayLayout Plan(PCDA cda, const EDITABLE_ARRAY& array, EDITABLE_LOGICAL_DRIVE drive, std::uint32_t blocks)
+/// A new drive loses the size that was chosen for its earlier strip.
+EDITABLE_LOGICAL_DRIVE WithStrip(EDITABLE_LOGICAL_DRIVE drive, std::uint32_t blocks)
 {
     drive.strip_size_blocks = blocks;
     if (drive.IsNew()) {
@@ -65,28 +67,17 @@ ArrayLayout Plan(PCDA cda, const EDITABLE_ARRAY& array, EDITABLE_LOGICAL_DRIVE d
         drive.flags.Clear(LogicalDriveFlag::kSizeSet);
         drive.flags.Set(LogicalDriveFlag::kStripSet);
     }
-    return PlanReshaping(StagedLayout(cda, array), drive);
+    return drive;
 }
 
 SA_CAN_SET_STRIP CheckMigration(PCDA cda, const EDITABLE_ARRAY& array, const EDITABLE_LOGICAL_DRIVE& drive,
                                 std::uint32_t blocks)
 {
     using enum SA_CAN_SET_STRIP;
-    constexpr TransformationRefusals kRefusals{kStripeTooLarge, kNoBackupPower, kStripeTooLarge, kCannotTransform};
-
     if (!SupportsTransformation(cda, kControllerSupportsStripSizeMigration)) return kNotSupported;
     if (SA_IsEditableControllerLUCacheEnabled(cda)) return kLuCacheExists;
     if (blocks == drive.strip_size_blocks) return kUnchanged;
-    if (array.flags.Has(ArrayFlag::kSplitMirror, ArrayFlag::kLuCache)) return kWrongArrayType;
-    if (array.flags.Has(ArrayFlag::kHasNewLogicalDrive)) return kHoldsNewLogicalDrive;
-    if (!AcceptsTransformation(cda, array) || !IsSizable(drive)) return kCannotTransform;
-    if (!IsControllerOk(cda)) return kControllerNotReady;
-    if (IsCacheUnusable(cda)) return kCacheNotUsable;
-
-    const ArrayLayout plan = Plan(cda, array, drive, blocks);
-    if (!plan.Fits()) return kNoRoom;
-    if (const auto refusal = RefusePlan(cda, plan, kRefusals)) return *refusal;
-    return IsQueueFull(cda, plan.FurtherTransformations()) ? kQueueFull : kAllowed;
+    return CheckNewShape<SA_CAN_SET_STRIP>(cda, array, WithStrip(drive, blocks));
 }
 
 }  // namespace
@@ -176,6 +167,6 @@ bool SA_SetEditableLogicalDriveStripSize(PCDA cda, std::uint16_t ld_number, std:
     if (!change) return false;
 
     const EDITABLE_LOGICAL_DRIVE& drive = *FindEditableLogicalDrive(cda, ld_number);
-    ApplyLayout(cda, Plan(cda, *ArrayOf(cda, &drive), drive, blocks));
+    ApplyLayout(cda, PlanReshaping(StagedLayout(cda, *ArrayOf(cda, &drive)), WithStrip(drive, blocks)));
     return true;
 }
