@@ -28,7 +28,8 @@ public:
     Topology(const Topology&) = delete;
     Topology& operator=(const Topology&) = delete;
 
-    /// The object that the user means: by its identifier, short or whole, or else by a name that no other has.
+    /// The object that the user means: a number is always an identifier, short or whole, and any other word a name
+    /// that no other object has.
     const PI::CObject& Find(const std::string& word) const;
     const PI::CObject& At(ObjectID id) const { return *m_ByID.at(id); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/model_object.h"
@@ -23,6 +24,9 @@ public:
 
     PI::_ERROR_CODE Scan();
     PI::_ICON_ID GetStatusIcon(const std::vector<CLocateDevice>& located) const;
+
+    /// Of the present activity, as the storage core gave it. Nothing while the drive is idle.
+    std::optional<std::uint8_t> Progress() const;
 
     // Set by the topology scan
     std::string m_Location;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/model_object.h"
@@ -22,6 +23,9 @@ public:
     PI::_ERROR_CODE Scan();
     /// Works out the remaining life from m_PowerOnHours and m_Utilization. `now` is in milliseconds since the epoch.
     void EstimateLifetime(std::uint64_t now);
+
+    /// The nearest usual speed, in thousands of revolutions per minute. Nothing for a drive that does not spin.
+    std::optional<float> SpeedClass() const;
 
     /// Whether it stands by as a spare. One that has taken over does not.
     bool IsSpare() const

@@ -10,6 +10,9 @@ public:
     /// ERR_GENERAL, with nothing changed, when the connector cannot be read.
     PI::_ERROR_CODE Scan();
 
+    /// In hexadecimal, the first byte first. Empty for a port without an address.
+    std::string SASAddressText() const;
+
     std::uint32_t m_ConnectorIndex = 0;  ///< From 0, over the internal and then the external connectors.
     std::uint32_t m_PortNumber = 0;      ///< The controller's own number, which name and location show.
     std::string m_Location;

@@ -67,7 +67,7 @@ void ReadDrives(Array& array, PCDA cda, std::uint16_t number)
     array.m_InterfaceType = kInterfaces.Find(kind & array_media::kInterfaceMask).value_or(kNoValue);
     array.m_BlockSize = SA_GetArrayPhysicalDriveBlockSize(cda, number);
 
-    // An array without spares shows the type that its first spare will have.
+    // An array without spares shows as dedicated, which is one of the choices that the host is offered.
     array.m_SpareType = SA_GetArraySpareType(cda, number);
     array.m_SpareTypeValue = array.m_SpareType == SA_SPARE_TYPE::kNone
                                  ? VAL_DEDICATED

@@ -203,11 +203,11 @@ void ReadEncryption(PhysicalDrive& drive, PCDA cda, std::uint16_t number)
 {
     if (!SA_ControllerSupportsSED(cda)) return;
 
-    constexpr std::uint32_t kOwnershipMask = 0xF00000;
+    using namespace pd_encryption;
     const std::uint32_t info = SA_GetPhysicalDriveEncryptionInfo(cda, number);
     drive.m_EncryptionInfo = info;
-    drive.m_SED = info & pd_encryption::kSelfEncrypting;
-    drive.m_Secured = info & pd_encryption::kEncrypted || (info & kOwnershipMask) == pd_encryption::kOwned;
+    drive.m_SED = info & kSelfEncrypting;
+    drive.m_Secured = info & kEncrypted || (info & (kOwned | kLocked)) == kOwned;
 }
 
 }  // namespace

@@ -28,11 +28,7 @@ constexpr PropertyRow<Enclosure> kProperties[] = {
 };
 
 constexpr OperationRow<Enclosure> kOperations[] = {
-    {{.m_OperationID = OP_FORMAT_DEVICE,
-      .m_OperationKind = 2,
-      .m_Attribute1 = 2,
-      .m_Attribute3 = 3,
-      .m_ConfirmationID = CONFIRM_FORMAT_DEVICE}},
+    {{OP_FORMAT_DEVICE, 2, 2, 1, 1, false, -1, 3, CONFIRM_FORMAT_DEVICE}},
 };
 
 }  // namespace

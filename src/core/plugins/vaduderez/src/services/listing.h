@@ -58,6 +58,8 @@ struct OperationRow {
     /// Adds the operation's parameters. False leaves the operation out.
     using Preparation = bool(const PluginState& state, const Object& object, PI::COperation& operation);
 
+    /// The id; the kind; attributes 1, 2 and 6; the flag; attributes 5 and 3; the confirmation. The numbers tell the
+    /// host how to offer the operation, and mean nothing to the plug-in.
     PI::_OPERATION_DESCRIPTION description;
     Preparation* prepare = nullptr;
 };

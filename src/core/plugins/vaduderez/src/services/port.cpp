@@ -1,9 +1,6 @@
 // A port has nothing to set or to do.
 
-#include <boost/endian/conversion.hpp>
-
 #include "services/listing.h"
-#include "text.h"
 #include "trace.h"
 
 namespace ESXI_Vaduderez {
@@ -15,7 +12,7 @@ namespace {
 
 bool SASAddress(const PluginState&, const Port& port, CProperty& property)
 {
-    return port.m_SASAddress != 0 && Show(property, Format("0x%08X", boost::endian::big_to_native(port.m_SASAddress)));
+    return port.m_SASAddress != 0 && Show(property, port.SASAddressText());
 }
 
 constexpr PropertyRow<Port> kProperties[] = {

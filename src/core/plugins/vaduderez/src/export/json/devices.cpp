@@ -3,7 +3,6 @@
 #include "export/json/texts.h"
 #include "model/surface_scan.h"
 #include "model/value_maps.h"
-#include "pi/plugin_helper.h"
 
 namespace ESXI_Vaduderez::json {
 namespace {
@@ -16,16 +15,15 @@ constexpr int kLayoutNumber = 0;
 struct Activity {
     const char* text;
     const char* progress_key;
-    std::uint8_t LogicalDrive::*progress;
 };
 
 constexpr auto kActivities = MakeValueMap<PI::_PROPERTY_VALUE, Activity>({
-    {PI::VAL_REBUILDING, {"Rebuilding", "RebuildProgress", &LogicalDrive::m_RebuildProgress}},
-    {PI::VAL_MIGRATING, {"Migrating", "MigratingProgress", &LogicalDrive::m_TransformationProgress}},
-    {PI::VAL_REBUILDING_SMART, {"Rebuilding SMART", "RebuildSmartProgress", &LogicalDrive::m_RebuildProgress}},
-    {PI::VAL_MIGRATING_SMART, {"Migrating SMART", "MigratingSmartProgress", &LogicalDrive::m_TransformationProgress}},
-    {PI::VAL_RPI_IN_PROGRESS, {"RPI", "RPIProgress", &LogicalDrive::m_ParityInitProgress}},
-    {PI::VAL_PARITY_INIT_IN_PROGRESS, {"Initialization", "InitProgress", &LogicalDrive::m_ParityInitProgress}},
+    {PI::VAL_REBUILDING, {"Rebuilding", "RebuildProgress"}},
+    {PI::VAL_MIGRATING, {"Migrating", "MigratingProgress"}},
+    {PI::VAL_REBUILDING_SMART, {"Rebuilding SMART", "RebuildSmartProgress"}},
+    {PI::VAL_MIGRATING_SMART, {"Migrating SMART", "MigratingSmartProgress"}},
+    {PI::VAL_RPI_IN_PROGRESS, {"RPI", "RPIProgress"}},
+    {PI::VAL_PARITY_INIT_IN_PROGRESS, {"Initialization", "InitProgress"}},
 });
 
 /// The document's readers expect these flags as strings.
@@ -53,14 +51,6 @@ void WriteContainerLayout(Writer& out, std::invocable auto&& fill)
     });
 }
 
-void WriteSpeedClass(Writer& out, std::uint32_t rpm)
-{
-    if (rpm == 0) return;
-    float speed_class = 0;
-    PI::CPluginHelper::RoundRPM(rpm, speed_class);
-    out.Member("RPM", speed_class);
-}
-
 /// A value without a text costs this member, not the document.
 void WriteSurfaceScanStatus(Writer& out, const std::vector<std::int32_t>& values)
 {
@@ -77,7 +67,7 @@ void WriteActivity(Writer& out, const LogicalDrive& drive)
 {
     const auto activity = kActivities.Find(drive.m_Activity);
     out.Member("Activity", activity ? activity->text : "Idle");
-    if (activity) out.Member(activity->progress_key, drive.*activity->progress);
+    if (activity) out.Member(activity->progress_key, drive.Progress());
 }
 
 }  // namespace
@@ -96,7 +86,7 @@ void WritePhysicalDrive(Writer& out, const CVizirAzidodaZeviPhysicalDrive& drive
     out.Member("ArrayName", drive.m_ArrayName);
     out.Member("ArrayNumber", drive.m_ArrayNumber);
     out.Member("EnclosureNumber", drive.m_EnclosureNumber);
-    WriteSpeedClass(out, drive.m_RPM);
+    out.Member("RPM", drive.SpeedClass());
     out.Member("Status", kDriveStatusTexts.Find(drive.m_Status).value_or("Unknown"));
     out.Member("AdditionalStatus", kDriveAdditionalStatusTexts.Find(drive.m_AdditionalStatus));
     out.Member("Usage", kUsageTexts.Find(drive.m_UsageValue));

@@ -1,7 +1,5 @@
 // The frame of the document: its adapters, their ports and enclosures, and where every other object stands.
 
-#include <boost/endian/conversion.hpp>
-
 #include "export/json.h"
 #include "export/json/devices.h"
 #include "export/json/texts.h"
@@ -26,11 +24,6 @@ const char* SurfaceScanPriorityText(std::uint16_t code)
     if (code == surfaceScanPriorityMap.Find(PI::VAL_DISABLED)) return "Disabled";
     if (code == surfaceScanPriorityMap.Find(PI::VAL_HIGH)) return "High";
     return code <= kMaxSurfaceScanPriority ? "Idle" : "Invalid";
-}
-
-std::string SASAddressText(const Port& port)
-{
-    return port.m_SASAddress == 0 ? "" : Format("0x%08X", boost::endian::big_to_native(port.m_SASAddress));
 }
 
 class Document {
@@ -118,7 +111,7 @@ private:
         m_Out.Member("@Nr", port.m_ConnectorIndex);
         if (enclosures.empty()) WriteDrives(drives);
         m_Out.Member("ConnectorMode", kModeTexts.Find(port.m_CurrentMode));
-        m_Out.Member("SASAddress", SASAddressText(port));
+        m_Out.Member("SASAddress", port.SASAddressText());
         m_Out.Member("ExternalConnector", port.m_External);
         m_Out.Member("Name", port.m_Name);
     }

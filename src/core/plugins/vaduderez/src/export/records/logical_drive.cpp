@@ -12,20 +12,6 @@ namespace {
 using Drive = CVizirAzidodaZeviLogicalDrive;
 using Record = RaidDataModels::LD;
 
-/// Of the work that is going on. Unset while there is none.
-std::int32_t Progress(const Drive& drive)
-{
-    switch (drive.m_Activity) {
-        case PI::VAL_RPI_IN_PROGRESS:
-        case PI::VAL_PARITY_INIT_IN_PROGRESS: return drive.m_ParityInitProgress;
-        case PI::VAL_REBUILDING:
-        case PI::VAL_REBUILDING_SMART: return drive.m_RebuildProgress;
-        case PI::VAL_MIGRATING:
-        case PI::VAL_MIGRATING_SMART: return drive.m_TransformationProgress;
-        default: return RaidDataModels::kUnset;
-    }
-}
-
 void SetIdentity(Record& record, const Drive& drive)
 {
     Set(record.LogicalDriveNumber, drive.m_Number);
@@ -53,7 +39,7 @@ void SetCondition(Record& record, const Drive& drive)
     Append(record.AdditionalStatus, drive.m_AdditionalStatus);
     SetIfPresent(record.Health, drive.m_HealthValue);
     Set(record.Activity, drive.m_Activity);
-    Set(record.Progress, Progress(drive));
+    if (const auto progress = drive.Progress()) Set(record.Progress, *progress);
     for (const std::int32_t state : drive.m_SurfaceScanStatus) Append(record.SurfaceScanStatus, state);
 }
 

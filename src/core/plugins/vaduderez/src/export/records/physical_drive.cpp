@@ -3,7 +3,6 @@
 #include "database/records.h"
 #include "export/records/fields.h"
 #include "export/records/texts.h"
-#include "pi/plugin_helper.h"
 #include "trace.h"
 
 namespace ESXI_Vaduderez {
@@ -14,15 +13,6 @@ namespace {
 
 using Drive = CVizirAzidodaZeviPhysicalDrive;
 using Record = RaidDataModels::PD;
-
-/// In whole thousands of revolutions per minute. Unset for a drive that does not spin.
-std::int32_t SpeedClass(const Drive& drive)
-{
-    if (drive.m_RPM == 0) return RaidDataModels::kUnset;
-    float speed_class = 0;
-    PI::CPluginHelper::RoundRPM(drive.m_RPM, speed_class);
-    return static_cast<std::int32_t>(speed_class);
-}
 
 void SetIdentity(Record& record, const Drive& drive)
 {
@@ -49,7 +39,7 @@ void SetKind(Record& record, const Drive& drive)
     Set(record.Type, drive.m_InterfaceType);
     Set(record.MediaType, drive.m_MediaType);
     Set(record.PhysicalSize, drive.m_SizeMB);
-    Set(record.RPM, SpeedClass(drive));
+    if (const auto speed_class = drive.SpeedClass()) record.RPM = static_cast<std::int32_t>(*speed_class);
     Set(record.SED, YesOrNo(drive.m_SED));
     SetIfPresent(record.TransferSpeed, drive.m_TransferSpeed);
     SetIfPresent(record.NegotiatedTransferSpeed, drive.m_NegotiatedSpeed);

@@ -78,10 +78,10 @@ bool Status(const PluginState& state, const Drive& drive, CProperty& property)
 }
 
 /// Listed only during one of the activities.
-template <std::uint8_t Drive::*Percent, _PROPERTY_VALUE... Activities>
+template <_PROPERTY_VALUE... Activities>
 bool Progress(const PluginState&, const Drive& drive, CProperty& property)
 {
-    return ((drive.m_Activity == Activities) || ...) && ShowPercentage(property, drive.*Percent);
+    return ((drive.m_Activity == Activities) || ...) && ShowPercentage(property, drive.Progress().value_or(0));
 }
 
 // clang-format off
@@ -105,31 +105,14 @@ constexpr PropertyRow<Drive> kProperties[] = {
     {PROP_STATUS, Status, HELP_LOGICAL_DRIVE_STATUS},
     {PROP_ADDITIONAL_STATUS, ChoiceIfSet<kReasons, &Drive::m_AdditionalStatus>, HELP_LOGICAL_DRIVE_ADDITIONAL_STATUS},
     {PROP_ACTIVITY, Choice<kActivities, &Drive::m_Activity>, HELP_ADAPTER_ACTIVITY},
-    {PROP_INITIALIZATION_PROGRESS,
-        Progress<&Drive::m_ParityInitProgress, VAL_RPI_IN_PROGRESS, VAL_PARITY_INIT_IN_PROGRESS>, HELP_NONE, Changing()},
-    {PROP_REBUILD_PROGRESS,
-        Progress<&Drive::m_RebuildProgress, VAL_REBUILDING, VAL_REBUILDING_SMART>, HELP_NONE, Changing()},
-    {PROP_MIGRATION_PROGRESS,
-        Progress<&Drive::m_TransformationProgress, VAL_MIGRATING, VAL_MIGRATING_SMART>, HELP_NONE, Changing()},
+    {PROP_INITIALIZATION_PROGRESS, Progress<VAL_RPI_IN_PROGRESS, VAL_PARITY_INIT_IN_PROGRESS>, HELP_NONE, Changing()},
+    {PROP_REBUILD_PROGRESS, Progress<VAL_REBUILDING, VAL_REBUILDING_SMART>, HELP_NONE, Changing()},
+    {PROP_MIGRATION_PROGRESS, Progress<VAL_MIGRATING, VAL_MIGRATING_SMART>, HELP_NONE, Changing()},
     {PROP_CONFIGURATION, Always<&Drive::m_Configuration>, HELP_NONE, kInternal},
 };
 // clang-format on
 
 }  // namespace
-
-_ICON_ID CVizirAzidodaZeviLogicalDrive::GetStatusIcon(const std::vector<CLocateDevice>& located) const
-{
-    const bool lit = FindIf(located, [this](const CLocateDevice& each) {
-        return each.m_AdapterNumber == m_AdapterNumber && each.m_LogicalDriveNumber != kNotAssigned &&
-               each.m_LogicalDriveNumber == m_Number;
-    });
-    switch (m_Status) {
-        case VAL_FAILED: return lit ? ICON_RAID_FAIL_AURA : ICON_RAID_FAIL_NO;
-        case VAL_DEGRADED:
-        case VAL_PARTIALLY_DEGRADED: return lit ? ICON_RAID_WARN_AURA : ICON_RAID_WARN_NO;
-        default: return lit ? ICON_RAID_OK_AURA : ICON_RAID_OK_NO;
-    }
-}
 
 _ERROR_CODE GetLogicalDriveProperties(const PluginState& state, const Drive& drive, std::vector<CProperty>& properties,
                                       _PROPERTY_ID filter)

@@ -1,5 +1,4 @@
 #include "model/value_maps.h"
-#include "pi/plugin_helper.h"
 #include "services/listing.h"
 #include "storagecore/physical_drive.h"
 #include "trace.h"
@@ -58,10 +57,8 @@ bool Status(const PluginState&, const Drive& drive, CProperty& property)
 
 bool RotationalSpeed(const PluginState&, const Drive& drive, CProperty& property)
 {
-    if (drive.m_RPM == 0) return false;
-    float speed_class = 0;
-    CPluginHelper::RoundRPM(drive.m_RPM, speed_class);
-    return Show(property, speed_class);
+    const auto speed_class = drive.SpeedClass();
+    return speed_class && Show(property, *speed_class);
 }
 
 bool AllowLocate(const PluginState&, const Drive&, CProperty& property)
