@@ -62,8 +62,15 @@ inline PI::CProperty Choice(PI::_PROPERTY_ID id, std::int32_t value) { return Pr
 
 class Host {
 public:
-    Host()
+    Host() { Reload(); }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+    ~Host() { releaseIf(&plugin_); }
+
+    /// Releases the plug-in object, if there is one, and creates another.
+    void Reload()
     {
+        releaseIf(&plugin_);
         if (createIf(&plugin_) != PI::ERR_SUCCESS) throw std::runtime_error("createIf failed");
         plugin_->m_ChangeNotification = [this](IPLUGINAPI*) {
             const std::lock_guard lock(mutex_);
@@ -71,9 +78,6 @@ public:
             notified_.notify_all();
         };
     }
-    Host(const Host&) = delete;
-    Host& operator=(const Host&) = delete;
-    ~Host() { releaseIf(&plugin_); }
 
     IPLUGINAPI& Plugin() { return *plugin_; }
 

@@ -75,7 +75,7 @@ public:
     /// Leaves the worker off, so that nothing but the requests sends commands or clears busy marks.
     void Load(const Preparation& prepare = {})
     {
-        sim::Machine machine{{ConfiguredController(0, {.bus = 3}), ConfiguredController(1, {.bus = 1, .function = 1})}};
+        sim::Machine machine{{bystander, ConfiguredController(1, {.bus = 1, .function = 1})}};
         if (prepare) prepare(machine.controllers[kTarget]);
         machine.controllers[kTarget].events.clear();
         Install(std::move(machine));
@@ -129,6 +129,7 @@ public:
 
     bool AnythingBusy() { return std::ranges::any_of(host.Topology(), &PI::CObject::m_Locked); }
 
+    sim::Controller bystander = ConfiguredController(0, {.bus = 3});  ///< What Load puts in the first place.
     const sim::Remote target{kTarget};
 };
 

@@ -6,6 +6,7 @@
 #include "storc_common/record_update.h"
 #include "storc_config_controller/commit.h"
 #include "storc_config_controller/staged_setting.h"
+#include "storc_features/capability.h"
 #include "syscore/debug.h"
 
 using Cache = wire::CACHE_CONFIG_STATUS;
@@ -108,6 +109,7 @@ bool PutConfiguration(const Commit& commit, Cache& cache)
 SA_COMMIT_ERRORS __SA_CommitEditableControllerCacheConfig(Commit& commit)
 {
     if (!commit.staged.flags.Has(ConfigurationFlag::kWriteCacheConfiguration)) return commit_error::kNone;
+    if (!CapabilitiesAreKnown(commit.cda)) return commit_error::kCacheConfiguration;
     if (!_SA_ControllerStatesCacheOperations(commit.cda)) return commit_error::kNone;
 
     RecordUpdate cache(SA_GetCacheConfigStatusBufferForUpdate(commit.cda));

@@ -7,6 +7,7 @@
 #include "storc_config_controller/commit.h"
 #include "storc_config_controller/controller_writes.h"
 #include "storc_config_controller/priorities.h"
+#include "storc_features/capability.h"
 #include "syscore/debug.h"
 
 using enum ConfigurationFlag;
@@ -107,6 +108,7 @@ bool PutBootVolumes(PCDA cda, const EditableState& staged, const LogicalDriveSet
 /// `without_identifier` is the result when all is written but a boot volume.
 SA_COMMIT_ERRORS SendParameters(PCDA cda, const LogicalDriveSet& absent, SA_COMMIT_ERRORS without_identifier)
 {
+    if (!CapabilitiesAreKnown(cda)) return commit_error::kControllerParameters;
     RecordUpdate parameters(SA_GetControllerParametersBufferForUpdate(cda));
     if (!SA_ASSERT(parameters, "update_buffer != NULL", "Failed to get ctrl param buffer for config")) {
         return commit_error::kControllerParameters;

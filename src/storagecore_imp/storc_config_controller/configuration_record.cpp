@@ -8,6 +8,7 @@
 #include "storagecore/update_buffers.h"
 #include "storc_common/raid_table.h"
 #include "storc_config_controller/editable.h"
+#include "storc_features/capability.h"
 #include "syscore/debug.h"
 
 using Config = wire::LOGICAL_DRIVE_CONFIG;
@@ -125,6 +126,7 @@ OwnedConfiguration ReadConfigurationForUpdate(PCDA cda, std::uint16_t ld_number)
 
 bool StoreDataDrives(PCDA cda, std::uint16_t ld_number, Drives drives, Config& record)
 {
+    if (!CapabilitiesAreKnown(cda)) return false;
     record.set(Config::drive_map_32, 0);
     record.set(Config::pbBigDriveAssignmentMap, {});
     if (!_SA_ControllerSupportsExtendedDriveMap(cda)) {
@@ -151,6 +153,7 @@ bool StoreDataDrives(PCDA cda, std::uint16_t ld_number, Drives drives, Config& r
 
 bool StoreSpareDrives(PCDA cda, std::uint16_t ld_number, Drives drives, Config& record)
 {
+    if (!CapabilitiesAreKnown(cda)) return false;
     record.set(Config::spare_map_32, 0);
     record.set(Config::pbBigSpareAssignmentMap, {});
     if (!_SA_ControllerSupportsExtendedDriveMap(cda)) {

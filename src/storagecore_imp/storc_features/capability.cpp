@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "syscore/debug.h"
+
 namespace {
 
 bool Meets(const Identify& identify, Needs needs)
@@ -20,6 +22,13 @@ bool HasAll(wire::View reply, std::initializer_list<wire::AnyBit> bits)
 }
 
 }  // namespace
+
+bool CapabilitiesAreKnown(PCDA cda)
+{
+    if (CachedIdentifyController(cda) && CachedFeaturePages(cda)) return true;
+    SC_LOG_ERROR("Failed to read what the controller supports\n");
+    return false;
+}
 
 bool Supports(PCDA cda, const Capability& capability)
 {

@@ -45,3 +45,7 @@ bool SupportsAll(PCDA cda, std::initializer_list<wire::AnyBit> page_bits,
 
 /// A driver that carries nothing but BMIC vouches for a few capabilities that an older controller does not state.
 bool IsReachedByBmicOnly(PCDA cda);
+
+/// A controller that does not answer seems to support nothing. Whoever chooses the form of a write by a capability
+/// asks this first, since an earlier write may have dropped the cached answer.
+bool CapabilitiesAreKnown(PCDA cda);

@@ -27,6 +27,8 @@ const CProperty* FindParameter(const std::vector<CProperty>& properties, _PROPER
     return FindLast(properties, &CProperty::m_Type, type);
 }
 
+bool IsMistyped(const CProperty* property, _PROPERTY_TYPE type) { return property && property->m_Type != type; }
+
 _PROPERTY_VALUE ChoiceOf(const CProperty* property)
 {
     std::int32_t value = VAL_NULL;
@@ -37,7 +39,7 @@ _PROPERTY_VALUE ChoiceOf(const CProperty* property)
 std::vector<std::uint64_t> ListOf(const CProperty* property)
 {
     std::vector<std::uint64_t> values;
-    if (property) property->GetValue(values, true);
+    if (property && property->m_Type == TYPE_MULTI_LONG) property->GetValue(values, true);
     return values;
 }
 

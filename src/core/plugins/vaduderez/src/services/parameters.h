@@ -25,6 +25,9 @@ PI::CProperty MakeProperty(PI::_PROPERTY_ID id, bool settable, const Value&... v
 const PI::CProperty* FindParameter(const std::vector<PI::CProperty>& properties, PI::_PROPERTY_ID id);
 const PI::CProperty* FindParameter(const std::vector<PI::CProperty>& properties, PI::_PROPERTY_TYPE type);
 
+/// Whether there is a property, and it has another type. Its getters would hand out a value that the host never meant.
+bool IsMistyped(const PI::CProperty* property, PI::_PROPERTY_TYPE type);
+
 /// Its value; `absent` for null.
 template <class Value>
 Value ValueOr(const PI::CProperty* property, Value absent)
@@ -34,7 +37,7 @@ Value ValueOr(const PI::CProperty* property, Value absent)
 }
 /// VAL_NULL for null and for a property that is no choice.
 PI::_PROPERTY_VALUE ChoiceOf(const PI::CProperty* property);
-/// Empty for null.
+/// Empty for null and for a property that is no list of numbers.
 std::vector<std::uint64_t> ListOf(const PI::CProperty* property);
 
 // The host's numbers are wider than the storage core's. Cut short, one could name another array or drive, so these two

@@ -58,6 +58,7 @@ _ERROR_CODE GetPluginProperties(const PluginState& state, const CVizirAzidodaZev
 _ERROR_CODE SetPluginProperty(PluginState& state, CVizirAzidodaZeviPlugin& plugin, const CProperty& property)
 {
     if (property.m_ID != PROP_POLL_INTERVAL) return ERR_INVALID_PROPERTY;
+    if (property.m_Type != TYPE_RANGE) return ERR_INVALID_PARAMETER;
 
     std::int32_t seconds = 0;
     property.GetValueRangeNormalized(seconds);

@@ -253,6 +253,13 @@ bool HasEnoughDrives(const Adapter& adapter, const CLogicalDrive& request)
     return false;
 }
 
+bool HasMistypedOption(const CLogicalDrive& request)
+{
+    const auto option = [&](_PROPERTY_ID id) { return FindParameter(request.m_Properties, id); };
+    return IsMistyped(option(PROP_NAME), TYPE_STRING) || IsMistyped(option(PROP_SSD_OPO), TYPE_CHOICE) ||
+           IsMistyped(option(PROP_PARITY_INITIALIZATION_TYPE), TYPE_CHOICE);
+}
+
 /// Nothing when one of the drives is not this adapter's.
 std::optional<Placement> PlacementOf(const PluginState& state, const Adapter& adapter, const CLogicalDrive& request)
 {
@@ -307,7 +314,7 @@ SA_INITIALIZATION_METHOD InitializationMethod(const CLogicalDrive& request)
 
 _ERROR_CODE Stage(const PluginState& state, const Adapter& adapter, const CLogicalDrive& request)
 {
-    if (!HasEnoughDrives(adapter, request)) return ERR_INVALID_PARAMETER;
+    if (!HasEnoughDrives(adapter, request) || HasMistypedOption(request)) return ERR_INVALID_PARAMETER;
     const auto place = PlacementOf(state, adapter, request);
     if (!place) return ERR_INVALID_PARAMETER;
 

@@ -213,7 +213,9 @@ _ERROR_CODE Execute(PluginState& state, const LogicalDrive& drive, COperation& o
 _ERROR_CODE SetLogicalDriveProperty(PluginState&, LogicalDrive& drive, const CProperty& property)
 {
     const TracedCall call("ENTER SetLogicalDriveProperty ()", "LEAVE SetLogicalDriveProperty ()");
-    return property.m_ID == PROP_NAME ? Rename(drive, ValueOr<std::string>(&property, {})) : ERR_INVALID_PROPERTY;
+    if (property.m_ID != PROP_NAME) return ERR_INVALID_PROPERTY;
+    if (property.m_Type != TYPE_STRING) return ERR_INVALID_PARAMETER;
+    return Rename(drive, ValueOr<std::string>(&property, {}));
 }
 
 _ERROR_CODE GetLogicalDriveOperations(const PluginState& state, const LogicalDrive& drive,

@@ -150,7 +150,10 @@ bool DeleteSpare(const PhysicalDrive& drive, const std::vector<CProperty>& param
         const auto array = ToArrayNumber(number);
         return array && SA_RemoveArraySpareDrive(drive.m_CDA, *array, drive.Number()) == SA_SPARE_CHANGE_RESULT::kDone;
     };
-    if (const auto number = ValueOr<std::int64_t>(FindParameter(parameters, TYPE_SIGNED_LONG), -1); number >= 0) {
+    const CProperty* wanted = FindParameter(parameters, TYPE_SIGNED_LONG);
+    // One array that is named in another type must not come to mean all of them.
+    if (!wanted && !parameters.empty()) return false;
+    if (const auto number = ValueOr<std::int64_t>(wanted, -1); number >= 0) {
         return leave(static_cast<std::uint64_t>(number));
     }
     bool left_all = !drive.m_SpareOfArrays.empty();
