@@ -8,7 +8,8 @@
 static thread_local int failing_realloc = 0;
 
 extern "C" void* __real_realloc(void* block, std::size_t size);
-extern "C" [[gnu::used]] void* __wrap_realloc(void* block, std::size_t size)
+// Visible, because the linker also wraps what the sanitizers' libraries refer to.
+extern "C" [[gnu::used, gnu::visibility("default")]] void* __wrap_realloc(void* block, std::size_t size)
 {
     return failing_realloc > 0 && --failing_realloc == 0 ? nullptr : __real_realloc(block, size);
 }
