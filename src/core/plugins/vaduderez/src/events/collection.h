@@ -27,7 +27,8 @@ PLUGIN_API void EventHandlerSerial(PCDA cda, const _ControllerEvent* record, voi
 
 // These two run on the worker's thread without the data lock. They read only what a rescan alone changes.
 
-/// Empties every controller's event log. Gives one entry for each adapter, with what the sinks received too.
+/// Empties every controller's event log, or takes the first part of a very long one. Gives one entry for each adapter,
+/// with what the sinks received too.
 std::vector<PendingRecords> DrainControllers(const Topology& model);
 
 /// Appends the host's events for one controller's records. A record without such an event is skipped.
