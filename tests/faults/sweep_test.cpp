@@ -59,7 +59,9 @@ protected:
         const auto failed = traffic.Commands(sim::kAnyCommand, {.skip = position_ - 1, .times = 1});
         traffic.Heal();
         struck_ = !failed.empty();
-        if (struck_ && getenv("ALL")) printf("POS %u cmd %d/0x%x drive %d idx %u w %d -> %d\n", position_, (int)failed[0].code.family, failed[0].code.value, failed[0].drive, failed[0].index, failed[0].is_write, result);
+        if (struck_ && getenv("ALL"))
+            printf("POS %u cmd %d/0x%x drive %d idx %u w %d -> %d\n", position_, (int)failed[0].code.family,
+                   failed[0].code.value, failed[0].drive, failed[0].index, failed[0].is_write, result);
         if (struck_ && failed[0].is_write && !IsHousekeeping(failed[0])) {
             EXPECT_NE(result, ERR_SUCCESS) << "a write failed";
         }
@@ -88,9 +90,11 @@ protected:
     /// Both kinds of controller, and one of everything that a scan reads.
     void InstallMachine()
     {
-        sim::Machine machine{{ControllerWithDrives(sim::Kind::kLegacy, 2), ControllerWithDrives(sim::Kind::kModern, 3)}};
+        sim::Machine machine{
+            {ControllerWithDrives(sim::Kind::kLegacy, 2), ControllerWithDrives(sim::Kind::kModern, 3)}};
         machine.controllers[kTarget].pci = {.bus = 9};
-        for (sim::Controller& each : machine.controllers) sim::AddLogicalDrive(each, sim::Raid::k1, {0, 1}, kVolumeBlocks);
+        for (sim::Controller& each : machine.controllers)
+            sim::AddLogicalDrive(each, sim::Raid::k1, {0, 1}, kVolumeBlocks);
         sim::Controller& modern = machine.controllers[kTarget];
         modern.logical_drives[0].spares = {2};
         sim::AddDevice(modern, 3, sim::Ssd());
@@ -232,7 +236,8 @@ std::string NameOf(const testing::TestParamInfo<ChangingSweep::ParamType>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ChangingSweep,
-                         testing::Combine(testing::ValuesIn(Changes()), testing::Values(kTransport, kCheckCondition, kNoMemory)),
+                         testing::Combine(testing::ValuesIn(Changes()),
+                                          testing::Values(kTransport, kCheckCondition, kNoMemory)),
                          NameOf);
 
 }  // namespace

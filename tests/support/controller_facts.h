@@ -53,8 +53,8 @@ inline Facts FactsOf(const sim::Controller& controller)
     }
     for (const auto& [number, volume] : controller.logical_drives) {
         owner = "logical drive " + std::to_string(number) + ": ";
-        note("layout", std::tuple(static_cast<int>(volume.raid), int{volume.parity_groups}, volume.drives, volume.offset,
-                                  volume.blocks, volume.strip_blocks));
+        note("layout", std::tuple(static_cast<int>(volume.raid), int{volume.parity_groups}, volume.drives,
+                                  volume.offset, volume.blocks, volume.strip_blocks));
         note("label", volume.label);
         note("spares", volume.spares);
         note("auto-replace", volume.auto_replace_spares);

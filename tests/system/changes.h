@@ -200,7 +200,12 @@ inline std::vector<Change> Changes()
              EXPECT_EQ(t.Stored(0).spares, Numbers{6});
              EXPECT_EQ(ChoiceOf(t.Drive(6), PROP_STATUS), VAL_AUTO_REPLACE_HOTSPARE);
          }},
-        {"DeleteSpare", {}, [](Rig& t) { return t.Run(t.Drive(5), DeleteSpare(1)); }, ERR_GENERAL, false, ExpectSpareReleased},
+        {"DeleteSpare",
+         {},
+         [](Rig& t) { return t.Run(t.Drive(5), DeleteSpare(1)); },
+         ERR_GENERAL,
+         false,
+         ExpectSpareReleased},
         {"DeleteSpareOfEveryArray", [](sim::Controller& c) { c.logical_drives[0].spares = {5}; },
          [](Rig& t) { return t.Run(t.Drive(5), OP_DELETE_ARRAY_HOTSPARE); }, ERR_GENERAL, false, ExpectSpareReleased},
         {"ForceOffline",

@@ -63,7 +63,8 @@ TEST_F(Threads, MixedRequestsDuringRescansAndAShutdown)
     for (std::size_t thread = 0; thread < kThreads; ++thread) {
         threads.emplace_back([&, thread] {
             const auto round = [&] {
-                for (std::size_t i = 0; i < std::size(requests); ++i) requests[(i + 2 * thread) % std::size(requests)]();
+                for (std::size_t i = 0; i < std::size(requests); ++i)
+                    requests[(i + 2 * thread) % std::size(requests)]();
             };
             round();
             first_round.count_down();
