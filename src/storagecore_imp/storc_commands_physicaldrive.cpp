@@ -97,7 +97,7 @@ bool SA_SendPhysicalDeviceSCSICommand(PCDA cda, std::uint16_t pd_number, SCSI_RE
     if (!device || !request) return false;
     if (request->sense_data) return SC_ExecuteSCSICommand(device.get(), request) == SC_RESULT::kSuccess;
 
-    // With a buffer on loan, the sense data of a refusal at least reaches the debug log.
+    // The buffer that the system core would lend is gone by the time the post-command callback sees the request.
     std::array<std::uint8_t, kMaxSenseLength> sense{};
     request->sense_data = sense.data();
     request->sense_data_size = kMaxSenseLength;

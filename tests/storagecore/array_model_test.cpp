@@ -126,6 +126,21 @@ protected:
     }
 };
 
+TEST_F(ModernArrayModel, BlockCountsAreNotCutWhileTheFeaturePagesCannotBeRead)
+{
+    constexpr std::uint64_t kBeyond32Bits = 0x1'4000'0000;
+    built.devices.at(0).blocks = 2 * kBeyond32Bits;
+    sim::AddLogicalDrive(built, Raid::k0, {0}, kBeyond32Bits);
+    sim::AddLogicalDrive(built, Raid::k0, {0}, kBlocks);
+    Open(built);
+    controller.Fail(Bmic::kSenseFeaturePages);
+    Rescan();
+
+    EXPECT_EQ(FindLogicalDrive(cda, 0)->blocks_per_drive, kBeyond32Bits);
+    EXPECT_EQ(FindLogicalDrive(cda, 1)->offset, kBeyond32Bits);
+    EXPECT_EQ(CachedDrive(cda, 0)->total_blocks, 2 * kBeyond32Bits);
+}
+
 TEST_F(ModernArrayModel, LuCacheFormsAnArrayOfItsOwnKindAndSharesItsSense)
 {
     sim::AddLogicalDrive(built, Raid::k1, {0, 1}).lu_cache = sim::LuCache{.partner = 1};

@@ -127,6 +127,24 @@ TEST_F(ControllerIdentity, TheLongSlotNumberHasItsOwnUnknownValue)
     EXPECT_EQ(Text(SA_GetControllerSlotNumber), "UNKNOWN");
 }
 
+TEST_F(ControllerIdentity, TheHostNamesASlotThatTheControllerDoesNotKnow)
+{
+    Reply(Bmic::kIdentifyController, {{453, {0xFF, 0xFF}}});
+    const auto slot_with = [this](const sim::Bytes& records) {
+        const syscore::OwnedDescriptorList found(SC_CreateControllerDescriptorList());
+        const auto* plain = reinterpret_cast<const std::uint8_t*>(*found.begin());
+        sim::Bytes descriptor(plain, plain + SC_GetDeviceDescriptorSize(*found.begin()));
+        descriptor.insert(descriptor.end(), records.begin(), records.end());
+        descriptor.front() = static_cast<std::uint8_t>(descriptor.size());
+        SA_UnInitializeCDA(cda);
+        SA_InitializeCDA(cda, reinterpret_cast<const DeviceDescriptor*>(descriptor.data()));
+        return Text(SA_GetControllerSlotNumber);
+    };
+    EXPECT_EQ(slot_with({66, 1, 0, 'S', 67, 4, 0, 4, 0, 0, 0}), "4");
+    EXPECT_EQ(slot_with({66, 1, 0, 'X', 67, 4, 0, 4, 0, 0, 0}), "UNKNOWN");
+    EXPECT_EQ(slot_with({66, 1, 0, 'S'}), "UNKNOWN");
+}
+
 TEST_F(ControllerIdentity, ABufferOneByteShortIsLoggedAndLeftEmpty)
 {
     const std::pair<char* (*)(PCDA, char*, std::size_t), std::size_t> getters[] = {

@@ -10,16 +10,14 @@ using Cache = wire::CACHE_CONFIG_STATUS;
 
 namespace {
 
-constexpr unsigned kWhole = 100;
-
 /// The sizes share one unit, so the shift that turns them into bytes drops out of every share.
 void LimitWriteCache(Cache& cache, std::uint8_t max_write_percent)
 {
     const unsigned total = cache.get(Cache::total_size);
     if (max_write_percent == kUnknownPercent || total == 0) return;
-    if (cache.get(Cache::write_size) * kWhole / total <= max_write_percent) return;
+    if (cache.get(Cache::write_size) * kWholeCache / total <= max_write_percent) return;
 
-    const unsigned read_size = total * RoundUpToPercentStep(kWhole - max_write_percent) / kWhole;
+    const unsigned read_size = total * RoundUpToPercentStep(kWholeCache - max_write_percent) / kWholeCache;
     cache.set(Cache::read_size, static_cast<std::uint16_t>(read_size));
     cache.set(Cache::write_size, static_cast<std::uint16_t>(total - read_size));
 }

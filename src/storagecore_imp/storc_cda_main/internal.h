@@ -9,6 +9,10 @@ bool CheckLogicalDriveNumber(std::uint16_t ld_number);
 
 bool SupportsLuCache(PCDA cda);
 
+/// Whether a 32-bit block count of all ones stands for its 64-bit twin. Also true while the controller's features
+/// cannot be read: a count that was cut would outlast the failure in its record, and a commit would write it back.
+bool Has64BitBlockCounts(PCDA cda);
+
 /// Reads one of the wire::lu_cache replies. Fails without a command on a controller that has no LU cache.
 bool _SA_RequestLUCacheInfoBuffer(PCDA cda, std::uint16_t ld_number, std::uint16_t sub_command,
                                   wire::MutableView reply);

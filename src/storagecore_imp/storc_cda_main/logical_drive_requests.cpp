@@ -31,7 +31,7 @@ void DeriveFromConfiguration(PCDA cda, LogicalDriveRecord& drive)
         const std::uint32_t value = config.get(short_field);
         return value == wire::kSee64BitField && has_long_field ? config.get(long_field) : value;
     };
-    const bool large_drives = SA_ControllerSupports2TBDrives(cda);
+    const bool large_drives = Has64BitBlockCounts(cda);
     drive.size_blocks = blocks(Config::size_blocks_32, Config::size_blocks_64, true);
     drive.offset = blocks(Config::start_block_32, Config::start_block_64, large_drives);
     drive.blocks_per_drive = blocks(Config::blocks_per_drive_32, Config::blocks_per_drive_64, large_drives);
@@ -87,6 +87,8 @@ bool CheckLogicalDriveNumber(std::uint16_t ld_number)
 }
 
 bool SupportsLuCache(PCDA cda) { return (SA_ControllerSupportsLUCache(cda) & lu_cache_support::kSupported) != 0; }
+
+bool Has64BitBlockCounts(PCDA cda) { return !SA_RequestFeaturePages(cda) || SA_ControllerSupports2TBDrives(cda); }
 
 bool _SA_RequestLUCacheInfoBuffer(PCDA cda, std::uint16_t ld_number, std::uint16_t sub_command, wire::MutableView reply)
 {

@@ -29,7 +29,7 @@ bool HasBlocks(wire::DeviceType type)
 std::uint64_t TotalBlocks(PCDA cda, const Identify& identify)
 {
     const std::uint32_t blocks = identify.get(Identify::total_blocks);
-    const bool extended = blocks == wire::kSeeExtendedTotalBlocks && SA_ControllerSupports2TBDrives(cda);
+    const bool extended = blocks == wire::kSeeExtendedTotalBlocks && Has64BitBlockCounts(cda);
     return extended ? identify.get(Identify::extended_total_blocks) : blocks;
 }
 

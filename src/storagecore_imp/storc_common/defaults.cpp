@@ -7,8 +7,6 @@
 
 using Cache = wire::CACHE_CONFIG_STATUS;
 
-constexpr std::uint8_t kWhole = 100;
-
 std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis basis)
 {
     const auto cache = CachedCacheConfigStatus(cda);
@@ -21,21 +19,21 @@ std::uint8_t _SA_GetControllerMaxWriteCachePercent(PCDA cda, WriteCacheBasis bas
                   "Total cache size (%u) is smaller than non-battery backed cache size (%u)", total, unprotected);
     if (basis == WriteCacheBasis::kEditableConfiguration) {
         if (!cda->editable_configuration) return kUnknownPercent;
-        if (cda->editable_configuration->controller_nbwc == SA_SWITCH::kOff) return kWhole;
+        if (cda->editable_configuration->controller_nbwc == SA_SWITCH::kOff) return kWholeCache;
     }
-    return plausible ? static_cast<std::uint8_t>((total - unprotected) * kWhole / total) : kUnknownPercent;
+    return plausible ? static_cast<std::uint8_t>((total - unprotected) * kWholeCache / total) : kUnknownPercent;
 }
 
 std::uint8_t MinimumReadCachePercent(PCDA cda, WriteCacheBasis basis)
 {
     const std::uint8_t most_writes = _SA_GetControllerMaxWriteCachePercent(cda, basis);
-    return most_writes == kUnknownPercent ? kNoCachePercentLimit : RoundUpToPercentStep(kWhole - most_writes);
+    return most_writes == kUnknownPercent ? kNoCachePercentLimit : RoundUpToPercentStep(kWholeCache - most_writes);
 }
 
 std::uint16_t ReadCachePercentLimits(PCDA cda, WriteCacheBasis basis)
 {
     const std::uint8_t minimum = MinimumReadCachePercent(cda, basis);
-    const std::uint8_t maximum = minimum == kNoCachePercentLimit ? kNoCachePercentLimit : kWhole;
+    const std::uint8_t maximum = minimum == kNoCachePercentLimit ? kNoCachePercentLimit : kWholeCache;
     return static_cast<std::uint16_t>(minimum | maximum << 8);
 }
 

@@ -3,6 +3,8 @@
 
 #include "storagecore/types.h"
 
+inline constexpr std::uint8_t kWholeCache = 100;  ///< In percent.
+
 /// Whose "write caching without backup power" setting _SA_GetControllerMaxWriteCachePercent goes by.
 enum class WriteCacheBasis : std::uint8_t { kController = 0, kEditableConfiguration = 1 };
 

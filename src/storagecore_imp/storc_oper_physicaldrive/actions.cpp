@@ -1,4 +1,5 @@
 // The commands that have the controller act on a drive, each with its check.
+#include "storagecore/controller_settings.h"
 #include "storagecore/controller_status.h"
 #include "storagecore/encryption_status.h"
 #include "storagecore/features.h"
@@ -146,9 +147,8 @@ SA_CAN_REFRESH_ALL_SECURITY SA_CanRefreshAllPhysicalDrivesSecurityStatus(PCDA cd
 {
     using enum SA_CAN_REFRESH_ALL_SECURITY;
     const CdaLock lock(cda);
-    const auto is_self_encrypting = [cda](std::uint16_t pd_number) { return IsSelfEncrypting(cda, pd_number); };
     if (!SA_ControllerSupportsSEDSecurityRefresh(cda)) return kNotSupported;
-    if (!Enumerate(SA_EnumerateControllerPhysicalDrives, cda).Any(is_self_encrypting)) return kNoSelfEncryptingDrive;
+    if (!_SA_ControllerHasSelfEncryptingDrives(cda)) return kNoSelfEncryptingDrive;
     if (_SA_IsControllerOnlineFirmwareActivationRunning(cda)) return kFirmwareActivationRunning;
     return kAllowed;
 }

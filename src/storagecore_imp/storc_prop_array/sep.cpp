@@ -1,17 +1,11 @@
 #include "storagecore/sep.h"
 
-#include "storagecore/controller.h"
 #include "storagecore/physical_drive.h"
-#include "storc_cda_main/cached.h"
+#include "storc_prop_controller/inventory.h"
 
 std::uint16_t SA_EnumerateControllerSEPs(PCDA cda, std::uint16_t previous)
 {
-    const auto model = CachedArrayModel(cda);
-    if (!model) return kInvalidPDNumber;
-    return NextNumber(previous, DeviceNumberLimit(cda), [cda](std::uint16_t device) {
-        return cda->pd_record_list[device].is_other_device &&
-               SA_PhysicalDeviceType(cda, device) == SA_PHYSICAL_DEVICE_TYPE::kEnclosureProcessor;
-    });
+    return NextOtherDevice(cda, SA_PHYSICAL_DEVICE_TYPE::kEnclosureProcessor, previous);
 }
 
 char* SA_GetSEPWWID(PCDA cda, std::uint16_t sep_number, char* buffer, std::size_t size, bool as_text)

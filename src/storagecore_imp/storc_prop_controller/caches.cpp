@@ -14,8 +14,6 @@ using Cache = wire::CACHE_CONFIG_STATUS;
 using Policy = SA_DRIVE_WRITE_CACHE_POLICY;
 using Usage = SA_DRIVE_WRITE_CACHE_USAGE;
 
-constexpr std::uint8_t kWholeCache = 100;
-
 /// All three sizes count the same units, so the size shift cancels out.
 std::uint8_t ReadPercent(PCDA cda, unsigned read, unsigned write, unsigned total)
 {

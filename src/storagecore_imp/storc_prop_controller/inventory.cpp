@@ -1,4 +1,6 @@
 // What a controller holds: connectors, arrays, logical drives, devices and boot volumes.
+#include "storc_prop_controller/inventory.h"
+
 #include <array>
 
 #include "storagecore/array.h"
@@ -169,6 +171,15 @@ std::uint16_t SA_EnumerateControllerAllPhysicalDevices(PCDA cda, std::uint16_t p
     });
 }
 
+std::uint16_t NextOtherDevice(PCDA cda, SA_PHYSICAL_DEVICE_TYPE type, std::uint16_t previous)
+{
+    const auto model = CachedArrayModel(cda);
+    if (!model) return kInvalidPDNumber;
+    return NextNumber(previous, DeviceNumberLimit(cda), [&](std::uint16_t number) {
+        return model->pd_record_list[number].is_other_device && SA_PhysicalDeviceType(cda, number) == type;
+    });
+}
+
 SA_PHYSICAL_DEVICE_TYPE SA_PhysicalDeviceType(PCDA cda, std::uint16_t number)
 {
     using enum wire::DeviceType;
@@ -195,6 +206,17 @@ char* SA_GetControllerBootVolumeID(PCDA cda, SA_BOOT_PRECEDENCE which, char* buf
     if (which == SA_BOOT_PRECEDENCE::kPrimary) text.AppendHex(parameters.ValueOr(Parameters::primary_boot_lun, {}));
     if (which == SA_BOOT_PRECEDENCE::kSecondary) text.AppendHex(parameters.ValueOr(Parameters::secondary_boot_lun, {}));
     return buffer;
+}
+
+std::uint8_t BootPriorityOf(PCDA cda, std::string_view id)
+{
+    if (id.empty()) return 0;
+    std::uint8_t priority = 0;
+    for (const SA_BOOT_PRECEDENCE which : {SA_BOOT_PRECEDENCE::kPrimary, SA_BOOT_PRECEDENCE::kSecondary}) {
+        BootVolumeID boot_id;
+        if (id == SA_GetControllerBootVolumeID(cda, which, boot_id.data(), boot_id.size())) priority |= ToUnderlying(which);
+    }
+    return priority;
 }
 
 std::uint16_t SA_GetControllerBootVolumeNumber(PCDA cda, SA_BOOT_PRECEDENCE which, SA_BOOT_DEVICE_TYPE type)

@@ -1,6 +1,6 @@
 // The names of logical drives and remote volumes, and their part in booting.
-#include "storagecore/controller.h"
 #include "storc_common/text_result.h"
+#include "storc_prop_controller/inventory.h"
 #include "storc_prop_logicaldrive/common.h"
 
 namespace {
@@ -87,16 +87,8 @@ std::uint16_t SA_EnumerateControllerBootableLogicalDrives(PCDA cda, std::uint16_
 std::uint8_t SA_GetLogicalDriveBootPriority(PCDA cda, std::uint16_t ld_number)
 {
     const CdaLock lock(cda);
-    char buffer[kMinUniqueVolumeIDBufferLength];
-    const std::string_view id = SA_GetLogicalDriveUniqueVolumeID(cda, ld_number, buffer, sizeof buffer);
-    if (id.empty()) return 0;
-
-    std::uint8_t priority = 0;
-    for (const SA_BOOT_PRECEDENCE which : {SA_BOOT_PRECEDENCE::kPrimary, SA_BOOT_PRECEDENCE::kSecondary}) {
-        char boot_id[kBootVolumeIDSize];
-        if (id == SA_GetControllerBootVolumeID(cda, which, boot_id, sizeof boot_id)) priority |= ToUnderlying(which);
-    }
-    return priority;
+    char id[kMinUniqueVolumeIDBufferLength];
+    return BootPriorityOf(cda, SA_GetLogicalDriveUniqueVolumeID(cda, ld_number, id, sizeof id));
 }
 
 std::uint16_t SA_GetControllerRemoteVolumeCount(PCDA cda)

@@ -6,6 +6,7 @@
 #include "storagecore/physical_drive.h"
 #include "storagecore/physical_drive_status.h"
 #include "storc_cda_main/cached.h"
+#include "storc_prop_controller/inventory.h"
 #include "syscore/debug.h"
 #include "syscore/descriptor_list.h"
 
@@ -61,15 +62,7 @@ std::uint8_t SA_GetPhysicalDriveBootPriority(PCDA cda, std::uint16_t pd_number)
 {
     const CdaLock lock(cda);
     if (!__SA_CheckBootPhysicalDrive(cda, pd_number)) return 0;
-
-    const BootVolumeId own_id = BootVolumeIdOf(cda, pd_number);
-    std::uint8_t priority = 0;
-    for (const auto precedence : {SA_BOOT_PRECEDENCE::kPrimary, SA_BOOT_PRECEDENCE::kSecondary}) {
-        BootVolumeId id;
-        SA_GetControllerBootVolumeID(cda, precedence, id.data(), id.size());
-        if (id == own_id) priority |= ToUnderlying(precedence);
-    }
-    return priority;
+    return BootPriorityOf(cda, BootVolumeIdOf(cda, pd_number).data());
 }
 
 std::uint16_t SA_GetPhysicalDriveArray(PCDA cda, std::uint16_t pd_number)

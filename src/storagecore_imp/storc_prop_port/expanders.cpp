@@ -1,16 +1,10 @@
-#include "storagecore/controller.h"
 #include "storagecore/physical_drive.h"
 #include "storagecore/port.h"
-#include "storc_cda_main/cached.h"
+#include "storc_prop_controller/inventory.h"
 
 std::uint16_t SA_EnumerateControllerExpanders(PCDA cda, std::uint16_t previous)
 {
-    const auto model = CachedArrayModel(cda);
-    if (!model) return kInvalidPDNumber;
-    return NextNumber(previous, DeviceNumberLimit(cda), [&](std::uint16_t pd_number) {
-        return model->pd_record_list[pd_number].is_other_device &&
-               SA_PhysicalDeviceType(cda, pd_number) == SA_PHYSICAL_DEVICE_TYPE::kExpander;
-    });
+    return NextOtherDevice(cda, SA_PHYSICAL_DEVICE_TYPE::kExpander, previous);
 }
 
 char* SA_GetExpanderWWID(PCDA cda, std::uint16_t pd_number, char* buffer, std::size_t size, bool as_text)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "storagecore/utils.h"
+#include "storc_common/text_result.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void PrintTableLine(std::FILE* stream, std::span<const std::uint8_t> line, std::
     std::fprintf(stream, "%*s", 3 * missing, "");
     for (auto byte = line.rbegin(); byte != line.rend(); ++byte) std::fprintf(stream, "%02X ", *byte);
     std::fprintf(stream, "| %0*zX | ", offset_width, offset);
-    for (const std::uint8_t byte : line) std::fputc(byte >= ' ' && byte <= '~' ? byte : '.', stream);
+    for (const std::uint8_t byte : line) std::fputc(IsPrintable(byte) ? byte : '.', stream);
     std::fprintf(stream, "%*s\n", missing, "");
 }
 

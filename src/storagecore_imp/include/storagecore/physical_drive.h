@@ -57,7 +57,6 @@ enum class SA_PHYSICAL_DRIVE_SIZE_TYPE : std::uint8_t {
 /// The flags that callers test by name. kPhysicalDriveFlagCount numbers are in use.
 namespace pd_flag {
 inline constexpr std::uint8_t kSmartSupported = 3;
-inline constexpr std::uint8_t kCannotBeConfigured = 18;
 }  // namespace pd_flag
 
 inline constexpr std::uint8_t kPhysicalDriveFlagCount = 56;

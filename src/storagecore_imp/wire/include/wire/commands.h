@@ -15,8 +15,6 @@ enum class Bmic : std::uint8_t {
     kSenseIdentificationLeds = 0x17,
     kEncryption = 0x1E,             ///< the index is the sub-command
     kRefreshSecurityStatus = 0x1F,  ///< DeviceIndex
-    kReadBlocks = 0x20,
-    kWriteBlocks = 0x30,
     kSenseConfiguration = 0x50,          ///< by drive
     kSetConfiguration = 0x51,            ///< by drive
     kResumeLogicalDrive = 0x52,          ///< by drive

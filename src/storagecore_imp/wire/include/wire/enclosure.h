@@ -41,7 +41,6 @@ struct SENSE_BUS_PARAMETERS : Record<1537> {
 
     // Devices
     static constexpr MapField<405, 216> device_map{};
-    static constexpr Bytes<216, kShortMapBytes> short_device_map{};
     static constexpr U16<418> device_map_bits{};
     static constexpr U8<266> bay_count{};
     static constexpr U8<267> expander_count{};

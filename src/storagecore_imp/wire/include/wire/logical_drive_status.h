@@ -43,7 +43,6 @@ struct LOGICAL_DRIVE_STATUS : Record<3265> {
     // Encryption
     static constexpr U8<unconfirmed::kEncryptionFlagsOffset> encryption_flags{};
     static constexpr Bit<unconfirmed::kEncryptionFlagsOffset, 0> encrypted{};
-    static constexpr U8<1027> more_encryption_flags{};
     static constexpr U8<1051> volatile_key_flags{};
     static constexpr Bit<1051, 0> volatile_keys{};
     static constexpr Bit<1051, 1> volatile_key_backup{};

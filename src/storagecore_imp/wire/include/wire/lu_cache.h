@@ -24,7 +24,6 @@ struct LU_CACHE_STATISTICS : Record<112> {
     static constexpr U16<0> version{};
     static constexpr U8<3> status{};
     static constexpr Bit<3, 4> not_caching{};
-    static constexpr Bit<3, 5> flushing{};
     static constexpr U32<4> dirty_lines_low{};
     static constexpr U32<108> dirty_lines_high{};
 

@@ -110,7 +110,6 @@ struct IDENTIFY_PHYSICAL_DRIVE : Record<3072> {
     static constexpr Flag<1221> not_supported_for_configuration{};
     static constexpr U16<2558> unsupported_reasons{};
 
-    static constexpr U16<1222> extra_flags{};
     static constexpr Bit<1222, 0> in_zoned_bay{};
     static constexpr Bit<1222, 1> has_overheated{};
     static constexpr Bit<1222, 2> known_bad_firmware{};
@@ -125,7 +124,6 @@ struct IDENTIFY_PHYSICAL_DRIVE : Record<3072> {
     static constexpr Bit<1222, 14> rpi_capable{};
     static constexpr Bit<1222, 15> immediate_firmware_update{};
 
-    static constexpr U32<1932> misc_flags{};
     static constexpr Bit<1932, 0> power_cycled_for_recovery{};
     static constexpr Bit<1932, 1> encrypted{};
     static constexpr Bit<1932, 2> spare_rebuilds_disabled{};
@@ -154,7 +152,6 @@ struct IDENTIFY_PHYSICAL_DRIVE : Record<3072> {
     static constexpr U8<1864> carrier_application_version{};
 
     // Sanitizing
-    static constexpr U8<1866> sanitize_flags{};
     static constexpr Bit<1866, 0> sanitize_overwrite{};
     static constexpr Bit<1866, 1> sanitize_block_erase{};
     static constexpr Bit<1866, 2> sanitize_crypto_erase{};
