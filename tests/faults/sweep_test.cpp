@@ -33,7 +33,7 @@ protected:
     void ForEachPosition(const Trouble& trouble, const std::function<void()>& round)
     {
         trouble_ = trouble;
-        for (position_ = 1, struck_ = true; struck_ && (getenv("ALL") || !HasFailure()); ++position_) {
+        for (position_ = 1, struck_ = true; struck_ && !HasFailure(); ++position_) {
             SCOPED_TRACE("position " + std::to_string(position_));
             host.Reload();
             round();
@@ -59,9 +59,6 @@ protected:
         const auto failed = traffic.Commands(sim::kAnyCommand, {.skip = position_ - 1, .times = 1});
         traffic.Heal();
         struck_ = !failed.empty();
-        if (struck_ && getenv("ALL"))
-            printf("POS %u cmd %d/0x%x drive %d idx %u w %d -> %d\n", position_, (int)failed[0].code.family,
-                   failed[0].code.value, failed[0].drive, failed[0].index, failed[0].is_write, result);
         if (struck_ && failed[0].is_write && !IsHousekeeping(failed[0])) {
             EXPECT_NE(result, ERR_SUCCESS) << "a write failed";
         }

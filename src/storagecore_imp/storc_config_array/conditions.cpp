@@ -71,7 +71,7 @@ SA_LOGICAL_DRIVE_STATUS LiveStatus(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive
 
 bool IsRapidlyInitializing(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     if (drive.IsNew()) return false;
     const SA_LOGICAL_DRIVE_STATUS status = LiveStatus(cda, drive);
     return status == kRapidParityInitializing || status == kRapidParityInitializationQueued;

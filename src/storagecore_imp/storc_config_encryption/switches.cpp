@@ -16,14 +16,14 @@ SA_SWITCH StagedSwitch(PCDA cda, Flag flag)
 
 bool IsChangingKeys(SA_LOGICAL_DRIVE_STATUS status)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     return status == kEncryptionMigrating || status == kRekeying || status == kEncodeRequested ||
            status == kRekeyRequested;
 }
 
 bool IsBusy(SA_LOGICAL_DRIVE_STATUS status)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     constexpr std::array kBusy{
         kRecovering, kExpanding, kEjected, kErasing, kRapidParityInitializing, kRapidParityInitializationQueued};
     return std::ranges::count(kBusy, status) != 0;

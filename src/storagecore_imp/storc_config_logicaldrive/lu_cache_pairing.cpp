@@ -21,7 +21,7 @@ bool IsOutOfService(PCDA cda, std::uint16_t ld_number)
 
 bool IsReadyForPairing(PCDA cda, const EDITABLE_LOGICAL_DRIVE& cache)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     const SA_LOGICAL_DRIVE_STATUS status = LiveStatus(cda, cache);
     return status == kOk || status == kRekeying || status == kEncryptedWhileEncryptionOff || status == kRekeyRequested;
 }

@@ -22,7 +22,7 @@ struct ErasePermission {
 
 ErasePermission PermissionOnConnectorOf(PCDA cda, std::uint16_t number)
 {
-    using enum SA_CONNECTOR_MODE;
+    using enum wire::OperatingMode;
     _SA_CONNECTOR_INFO connector;
     SA_GetControllerConnectorInfo(cda, SA_GetConnectorIndexOfPhysicalDrive(cda, number), &connector);
     const SA_CONNECTOR_MODE mode = connector.current_mode;

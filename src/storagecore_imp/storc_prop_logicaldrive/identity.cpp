@@ -38,7 +38,7 @@ Locked<Identify> FindIdentify(PCDA cda, std::uint16_t ld_number)
 
 bool IsBootable(SA_LOGICAL_DRIVE_STATUS status)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     constexpr std::array kUnbootable{
         kFailed,  kNotConfigured, kWrongDriveReplaced, kDriveBadlyConnected, kNotYetAvailable, kScsiIdConflict,
         kEjected, kErasing};

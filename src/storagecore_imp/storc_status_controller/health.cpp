@@ -68,7 +68,7 @@ SA_CONTROLLER_STATUS OverallStatus(const Identify& identify, const Locked<Cache>
 
 std::uint32_t LogicalDriveSummary(PCDA cda, const Identify& identify)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;
     if (SA_GetControllerLogicalDriveCounts(cda) == 0) return kLogicalDrivesFine;
 
     std::uint32_t summary = FlagIf(identify.get(Identify::drives_misplaced), kDrivesMisplaced) |

@@ -7,7 +7,7 @@
 
 namespace {
 
-using enum SA_LOGICAL_DRIVE_STATUS;
+using enum wire::LogicalDriveStatus;
 using Config = wire::LOGICAL_DRIVE_CONFIG;
 using Status = wire::LOGICAL_DRIVE_STATUS;
 using Surface = wire::SURFACE_STATUS;

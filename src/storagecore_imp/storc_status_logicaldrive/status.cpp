@@ -5,7 +5,7 @@
 
 namespace {
 
-using enum SA_LOGICAL_DRIVE_STATUS;
+using enum wire::LogicalDriveStatus;
 using Status = wire::LOGICAL_DRIVE_STATUS;
 using Surface = wire::SURFACE_STATUS;
 
