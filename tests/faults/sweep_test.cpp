@@ -41,7 +41,7 @@ protected:
             EXPECT_THAT(controller.Writes(), testing::IsEmpty());
         }
         const int positions = static_cast<int>(position_) - 2;
-        EXPECT_GT(positions, 0);
+        EXPECT_TRUE(positions > 0 || !trouble.of_command) << "a change need not allocate, but it sends a command";
         RecordProperty("positions", positions);
     }
 

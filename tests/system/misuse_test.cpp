@@ -102,7 +102,7 @@ TEST_F(Misuse, NoRequestReachesAControllerBeforeInitializeOrAfterDeinitialize)
         }
         EXPECT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
         EXPECT_THAT(host.Objects(OBJ_SAS_ADAPTER), IsEmpty());
-        EXPECT_THAT(host.Json(), testing::StartsWith("{"));
+        EXPECT_EQ(host.Json(), "[]");
         EXPECT_THAT(host.TakeEvents(), IsEmpty());
         EXPECT_EQ(host.Send(DEINITIALIZE), ERR_SUCCESS);
         EXPECT_EQ(traffic.Count(), 0U);
