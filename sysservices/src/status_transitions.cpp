@@ -8,8 +8,6 @@ using namespace PI;
 
 namespace {
 
-enum Severity : std::uint32_t { kInformation = 2, kWarning = 3, kError = 4 };
-
 /// The statuses of a physical drive that its events do not tell apart.
 enum Group { kAvailable, kFailed, kHotSpare, kRebuilding, kOperational, kOffline, kSystem, kGroupCount };
 
@@ -62,12 +60,12 @@ constexpr _EVT_ID kPhysicalEvents[kGroupCount][kGroupCount] = {
      EVT_PD_STATE_CHANGE_SYS_TO_SYS},
 };
 
-Severity SeverityOfBecoming(Group group)
+_SEVERITY SeverityOfBecoming(Group group)
 {
     switch (group) {
-        case kFailed: return kError;
-        case kOffline: return kWarning;
-        default: return kInformation;
+        case kFailed: return SEVERITY_ERROR;
+        case kOffline: return SEVERITY_WARNING;
+        default: return SEVERITY_INFORMATION;
     }
 }
 
@@ -94,18 +92,18 @@ bool Find(const StatusMap& transitions, const CStateChange& change, CStateChange
 }  // namespace
 
 const StatusMap logicalDriveStatusMap = {
-    {{VAL_OPERATIONAL, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_OP_TO_DEG, kError}},
-    {{VAL_OPERATIONAL, VAL_FAILED}, {EVT_LD_STATE_CHANGE_OP_TO_FAIL, kError}},
-    {{VAL_OPERATIONAL, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_OP_TO_PAR_DEG, kWarning}},
-    {{VAL_DEGRADED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_DEG_TO_OP, kInformation}},
-    {{VAL_DEGRADED, VAL_FAILED}, {EVT_LD_STATE_CHANGE_DEG_TO_FAIL, kError}},
-    {{VAL_DEGRADED, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_DEG_TO_PAR_DEG, kWarning}},
-    {{VAL_FAILED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_FAIL_TO_OP, kInformation}},
-    {{VAL_FAILED, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_FAIL_TO_DEG, kWarning}},
-    {{VAL_FAILED, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_FAIL_TO_PAR_DEG, kWarning}},
-    {{VAL_PARTIALLY_DEGRADED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_OP, kInformation}},
-    {{VAL_PARTIALLY_DEGRADED, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_DEG, kWarning}},
-    {{VAL_PARTIALLY_DEGRADED, VAL_FAILED}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_FAIL, kError}},
+    {{VAL_OPERATIONAL, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_OP_TO_DEG, SEVERITY_ERROR}},
+    {{VAL_OPERATIONAL, VAL_FAILED}, {EVT_LD_STATE_CHANGE_OP_TO_FAIL, SEVERITY_ERROR}},
+    {{VAL_OPERATIONAL, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_OP_TO_PAR_DEG, SEVERITY_WARNING}},
+    {{VAL_DEGRADED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_DEG_TO_OP, SEVERITY_INFORMATION}},
+    {{VAL_DEGRADED, VAL_FAILED}, {EVT_LD_STATE_CHANGE_DEG_TO_FAIL, SEVERITY_ERROR}},
+    {{VAL_DEGRADED, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_DEG_TO_PAR_DEG, SEVERITY_WARNING}},
+    {{VAL_FAILED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_FAIL_TO_OP, SEVERITY_INFORMATION}},
+    {{VAL_FAILED, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_FAIL_TO_DEG, SEVERITY_WARNING}},
+    {{VAL_FAILED, VAL_PARTIALLY_DEGRADED}, {EVT_LD_STATE_CHANGE_FAIL_TO_PAR_DEG, SEVERITY_WARNING}},
+    {{VAL_PARTIALLY_DEGRADED, VAL_OPERATIONAL}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_OP, SEVERITY_INFORMATION}},
+    {{VAL_PARTIALLY_DEGRADED, VAL_DEGRADED}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_DEG, SEVERITY_WARNING}},
+    {{VAL_PARTIALLY_DEGRADED, VAL_FAILED}, {EVT_LD_STATE_CHANGE_PAR_DEG_TO_FAIL, SEVERITY_ERROR}},
 };
 
 const StatusMap physicalDriveStatusMap = PhysicalDriveTransitions();

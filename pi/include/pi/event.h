@@ -9,13 +9,6 @@
 
 namespace PI {
 
-/// How serious an event is. Any other value counts as debug.
-enum _SEVERITY : std::uint32_t {
-    SEVERITY_INFORMATION = 2,
-    SEVERITY_WARNING = 3,
-    SEVERITY_ERROR = 4,
-};
-
 /// A text that stays with its owner: a copy of the owner starts with an empty one, and assignment leaves it alone.
 class CCachedText : public std::string {
 public:

@@ -17,6 +17,13 @@ enum _EVT_ID : std::int32_t {
 #include "vek/ids/events.def"
 };
 
+/// How serious an event is. Any other value counts as debug.
+enum _SEVERITY : std::uint32_t {
+    SEVERITY_INFORMATION = 2,
+    SEVERITY_WARNING = 3,
+    SEVERITY_ERROR = 4,
+};
+
 /// The kind of a managed object; OBJ_UNDEFINED while none is set.
 enum _OBJECT_TYPE : std::int32_t {
 #include "vek/ids/object_types.def"
