@@ -214,7 +214,8 @@ std::uint8_t BootPriorityOf(PCDA cda, std::string_view id)
     std::uint8_t priority = 0;
     for (const SA_BOOT_PRECEDENCE which : {SA_BOOT_PRECEDENCE::kPrimary, SA_BOOT_PRECEDENCE::kSecondary}) {
         BootVolumeID boot_id;
-        if (id == SA_GetControllerBootVolumeID(cda, which, boot_id.data(), boot_id.size())) priority |= ToUnderlying(which);
+        if (id == SA_GetControllerBootVolumeID(cda, which, boot_id.data(), boot_id.size()))
+            priority |= ToUnderlying(which);
     }
     return priority;
 }

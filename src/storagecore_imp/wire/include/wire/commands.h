@@ -13,8 +13,8 @@ enum class Bmic : std::uint8_t {
     kIdentifyPhysicalDrive = 0x15,    ///< DeviceIndex, DeviceDrive
     kSetIdentificationLeds = 0x16,
     kSenseIdentificationLeds = 0x17,
-    kEncryption = 0x1E,             ///< the index is the sub-command
-    kRefreshSecurityStatus = 0x1F,  ///< DeviceIndex
+    kEncryption = 0x1E,                  ///< the index is the sub-command
+    kRefreshSecurityStatus = 0x1F,       ///< DeviceIndex
     kSenseConfiguration = 0x50,          ///< by drive
     kSetConfiguration = 0x51,            ///< by drive
     kResumeLogicalDrive = 0x52,          ///< by drive
