@@ -88,6 +88,18 @@ TEST_F(EncryptionOperations, RekeyDestroysDataOnlyInModeZero)
     EXPECT_EQ(Written(), SubCommands{16});
 }
 
+TEST_F(EncryptionOperations, NoArrayOrControllerIsRekeyedWhileALogicalDriveCannotBeRead)
+{
+    // Without its two logical drives array 0 is not seen, and the next array has its number.
+    Begin(Both(Remote, [](sim::Controller& built) { built.logical_drives[2].encryption_flags = 1; }));
+    controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 0});
+    controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 1});
+    Rescan();
+    EXPECT_FALSE(SA_RekeyArrayEncryptionVolumeKey(cda, 0, kDiscard, kOfficer, kPassword));
+    EXPECT_TRUE(HasData(2));
+    EXPECT_EQ(Code(SA_CanRekeyController(cda, kOfficer, kPassword)), 8);
+}
+
 TEST_F(EncryptionOperations, EachCheckHasItsOwnCodeForAnObstacle)
 {
     struct Case {

@@ -89,6 +89,19 @@ TEST_F(EncryptionStaging, ModeNeverChangesAtTheCostOfADrivesKey)
     EXPECT_EQ(CanChange(Key::kLocal), 6);
 }
 
+TEST_F(EncryptionStaging, WhatCannotBeReadDoesNotPassForPlaintext)
+{
+    Begin(Local);
+    controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 0});
+    Rescan();
+    EXPECT_EQ(Code(SA_CanSetEditableLogicalDriveEncryption(cda, 0, kPlaintext, true)), 15);
+
+    Begin(Local);
+    SA_DestroyEditableConfiguration(cda);
+    controller.Fail(sim::Bmic::kSenseFeaturePages);
+    EXPECT_FALSE(SA_CreateEditableConfiguration(cda));
+}
+
 TEST_F(EncryptionStaging, SwitchingOffIsRefusedWhileADriveNeedsIt)
 {
     const auto with_status = [](sim::Status status) {

@@ -104,6 +104,22 @@ TEST_F(Heal, AGoodDriveThatCannotBeIdentifiedIsNotDropped)
     EXPECT_THAT(controller.Writes(), IsEmpty());
 }
 
+TEST_F(Heal, ASpareInUseThatCannotBeIdentifiedIsNotDropped)
+{
+    sim::Controller built = WithArray({Raid::k5}, {0, 1, 2});
+    built.logical_drives.at(0).spares = {4};
+    Open(built);
+    Lose(0);
+    controller.Do(sim::StepRebuild, 0, 100);
+    Rescan();
+    ASSERT_EQ(Answer({5}), 1);
+
+    controller.Fail(Bmic::kIdentifyPhysicalDrive, {.drive = 4});
+    Rescan();
+    EXPECT_EQ(HealWith({5}), kNothingDone);
+    EXPECT_EQ(Volume(0).spares, Numbers{4});
+}
+
 TEST_F(Heal, ALostPlaintextDriveStaysPlaintextWhichTakesALogin)
 {
     using enum SA_ENCRYPTION_ROLE;

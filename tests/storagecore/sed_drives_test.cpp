@@ -123,6 +123,21 @@ TEST_F(SedDrives, OnlyItsOwnPsidRevertsAForeignDrive)
     EXPECT_EQ(SA_GetPhysicalDriveEncryptionInfo(cda, 300), 0x121U);
 }
 
+TEST_F(SedDrives, DisksOfALogicalDriveThatCannotBeReadAreNotReverted)
+{
+    Select([](sim::Controller& built) {
+        sim::AddLogicalDrive(built, sim::Raid::k1, {4, 5}).sed_flags = 1;
+        built.devices[5].psid = kPsid;
+    });
+    controller.Fail(sim::Bmic::kSenseConfiguration, {.drive = 0});
+    Rescan();
+    EXPECT_EQ(Code(SA_CanPhysicalDriveSEDEncryptionRevert(to_revert, 4)), 6);
+    EXPECT_EQ(Code(SA_DoRevertPhysicalDriveSEDEncryptionPSID(cda, 5, SIZED(kPsid))), 1);
+    EXPECT_EQ(TakeWrites(), Writes{});
+    // An import destroys nothing, and may be what makes the logical drive readable.
+    EXPECT_EQ(Code(SA_CanPhysicalDriveSEDEncryptionImport(to_import, 6)), 0);
+}
+
 TEST_F(SedDrives, SelectedDrivesAreImportedWithEitherKey)
 {
     Select();

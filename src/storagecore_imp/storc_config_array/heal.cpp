@@ -132,6 +132,13 @@ bool StoreReplacements(const Healing& healing, std::uint16_t ld_number, Config& 
     }
 
     const Members after{survivors | healing.replacements, WithoutFailedDrives(cda, before.spares)};
+    // A spare that cannot be identified passes for failed, but one that has taken over holds data.
+    const DeviceSet dropped = before.spares.Without(after.spares);
+    if (dropped.Without(healing.array.failed_drives).Overlaps(healing.array.activated_spares)) {
+        SC_LOG_ERROR("A spare in use by ld %u does not answer\n", ld_number);
+        return false;
+    }
+
     const auto works = [cda](std::uint16_t number) { return !HasFailed(cda, number); };
     record.set(Config::drive_map_32, 0);
     record.set(Config::drive_order_valid, 0);

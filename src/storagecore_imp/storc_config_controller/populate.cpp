@@ -12,6 +12,7 @@
 #include "storagecore/physical_drive.h"
 #include "storagecore/physical_drive_status.h"
 #include "storagecore/utils.h"
+#include "storc_features/capability.h"
 #include "syscore/debug.h"
 
 namespace {
@@ -275,6 +276,8 @@ DeviceSet DataDrivesOf(const ArrayRecord& array)
 bool _SA_PopulateEditableConfiguration(PCDA cda, EDITABLE_CONFIGURATION& configuration)
 {
     if (SA_ReInitializeCDA(cda) != SA_INITIALIZE_RESULT::kSuccess) return false;
+    // Without its capabilities, an encrypting controller and its logical drives would be copied as plaintext.
+    if (!CapabilitiesAreKnown(cda)) return false;
     if (!SA_RequestArrayConfigurationInformation(cda) || cda->array_model_incomplete) return false;
 
     CopyConfigurableDrives(cda, configuration);

@@ -80,6 +80,8 @@ SA_CAN_SET_VOLUME_ENCRYPTION SA_CanSetEditableLogicalDriveEncryption(PCDA cda, s
     const bool encrypt = wanted == SA_VOLUME_ENCRYPTION::kEncrypted;
     if (encrypt == drive->flags.Has(Flag::kEncrypted)) return kNoChange;
     if (!drive->IsNew()) {
+        // A drive that cannot be read would pass for plaintext.
+        if (!FindLogicalDrive(cda, ld_number) || !CachedLogicalDriveStatus(cda, ld_number)) return kLogicalDriveNotOk;
         if (encrypt == IsEncrypted(cda, ld_number)) return keep_data ? kAllowed : kWithdrawalMustKeepData;
         if (!encrypt) return kCannotDecrypt;
     }

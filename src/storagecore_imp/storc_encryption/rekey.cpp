@@ -1,5 +1,6 @@
 // New keys for the controller, for one logical drive, or for those of an array.
 #include "storagecore/array.h"
+#include "storagecore/controller.h"
 #include "storagecore/lu_cache.h"
 #include "storc_encryption/conditions.h"
 
@@ -83,6 +84,7 @@ SA_CAN_REKEY_CONTROLLER SA_CanRekeyControllerSafe(PCDA cda, SA_ENCRYPTION_ROLE r
     if (login.password.LacksSize()) return kPasswordWithoutSize;
     if (IsWrongPassword(cda, login)) return kWrongPassword;
 
+    if (!_SA_IsArrayModelComplete(cda)) return kLogicalDriveFailed;
     const auto check = [cda](std::uint16_t drive) { return CanFollowControllerRekey(cda, drive); };
     return CheckEncryptedDrives(cda, Enumerate(SA_EnumerateControllerLogicalDrives, cda), check, kNothingEncrypted);
 }
@@ -142,7 +144,8 @@ SA_CAN_REKEY_VOLUME SA_CanRekeyArrayEncryptionVolumeKeySafe(PCDA cda, std::uint1
     using enum SA_CAN_REKEY_VOLUME;
     const CdaLock lock(cda);
     if (_SA_IsControllerOnlineFirmwareActivationRunning(cda)) return kFirmwareActivationRunning;
-    if (!FindArray(cda, array_number)) return kNotFound;
+    // An array whose logical drives cannot be read leaves its number to the next one.
+    if (!_SA_IsArrayModelComplete(cda) || !FindArray(cda, array_number)) return kNotFound;
     const auto check = [&](std::uint16_t drive) {
         return SA_CanRekeyEncryptionVolumeKeySafe(cda, drive, mode, role, password, size);
     };

@@ -1,5 +1,16 @@
 // Reverting drives to their factory state: the controller's own with its key, and any with the drive's PSID.
+#include "storagecore/controller.h"
 #include "storc_sed_encryption/selection.h"
+
+namespace {
+
+/// The disks of a logical drive that cannot be read look free.
+bool MayBeInArray(PCDA cda, std::uint16_t pd_number)
+{
+    return !_SA_IsArrayModelComplete(cda) || !IsOutsideArrays(cda, pd_number);
+}
+
+}  // namespace
 
 SA_GET_SED_REVERT_RESULT SA_GetPhysicalDriveSEDEncryptionRevertForUpdate(PCDA cda, SA_SED_REVERT_SELECTION** selection)
 {
@@ -20,7 +31,7 @@ SA_CAN_REVERT_SED SA_CanPhysicalDriveSEDEncryptionRevert(const SA_SED_REVERT_SEL
     if (HasEncryptionInfo(cda, pd_number, pd_encryption::kOtherOwner)) return kForeign;
     if (!HasEncryptionInfo(cda, pd_number, pd_encryption::kOwned)) return kNotOwned;
     if (selection->drives.Has(pd_number)) return kAlreadySelected;
-    return IsOutsideArrays(cda, pd_number) ? kAllowed : kDriveInUse;
+    return MayBeInArray(cda, pd_number) ? kDriveInUse : kAllowed;
 }
 
 SA_SED_ERROR SA_DoPhysicalDriveSEDEncryptionRevert(SA_SED_REVERT_SELECTION* selection, std::uint16_t pd_number)
@@ -47,7 +58,7 @@ SA_CAN_REVERT_SED_WITH_PSID SA_CanRevertPhysicalDriveSEDEncryptionPSID(PCDA cda,
     if (!HasEncryptionInfo(cda, pd_number, pd_encryption::kSelfEncrypting)) return kNotSelfEncrypting;
     if (!CanManageSeds(cda)) return kNotSupported;
     if (HasSedStatus(cda, kSedDrivesBlocked)) return kBlocked;
-    if (!IsOutsideArrays(cda, pd_number)) return kDriveInUse;
+    if (MayBeInArray(cda, pd_number)) return kDriveInUse;
     if (!IsOmitted(given) && SA_CheckSEDEncryptionPhysicalDrivePSID(psid, given.length()) != 0) return kInvalidPsid;
     if (HasBasicInfo(cda, pd_number, pd_info::kRotationClassMask)) return kShingled;
     return HasBasicInfo(cda, pd_number, pd_info::kMultiLun) ? kMultiLun : kAllowed;

@@ -76,7 +76,8 @@ inline constexpr SA_COMMIT_ERRORS kEnableSedEncryption = 0x200000;
 SC_BEGIN_INTERFACE
 
 SA_CAN_CREATE_CONFIGURATION SA_CanCreateEditableConfiguration(PCDA cda);
-/// Re-initializes the data area. Also fails, although the check allows it, when a logical drive cannot be read.
+/// Re-initializes the data area. Also fails, although the check allows it, when a logical drive or the
+/// controller's capabilities cannot be read.
 bool SA_CreateEditableConfiguration(PCDA cda);
 /// Does nothing when there is none.
 void SA_DestroyEditableConfiguration(PCDA cda);

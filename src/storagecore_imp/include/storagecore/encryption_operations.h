@@ -51,7 +51,7 @@ enum class SA_CAN_REKEY_CONTROLLER : std::uint8_t {
     kNotRemoteMode = 5,
     kNothingEncrypted = 6,
     kRekeyBlocked = 7,
-    kLogicalDriveFailed = 8,
+    kLogicalDriveFailed = 8,  ///< Or it cannot be read.
     kSplitMirror = 9,
     kLuCacheFailed = 10,
     kParityInitializing = 11,
