@@ -91,10 +91,12 @@ TEST_F(EncryptionStaging, ModeNeverChangesAtTheCostOfADrivesKey)
 
 TEST_F(EncryptionStaging, WhatCannotBeReadDoesNotPassForPlaintext)
 {
-    Begin(Local);
-    controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 0});
-    Rescan();
-    EXPECT_EQ(Code(SA_CanSetEditableLogicalDriveEncryption(cda, 0, kPlaintext, true)), 15);
+    for (const auto unreadable : {sim::Bmic::kSenseLogicalDriveStatus, sim::Bmic::kSenseConfiguration}) {
+        Begin(Local);
+        controller.Fail(unreadable, {.drive = 0});
+        Rescan();
+        EXPECT_EQ(CanEncrypt(0, kPlaintext, true), 15) << "command " << static_cast<int>(unreadable);
+    }
 
     Begin(Local);
     SA_DestroyEditableConfiguration(cda);
