@@ -1,5 +1,6 @@
 #include "storagecore/events.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -190,6 +191,34 @@ TEST_F(Events, EventDropsOnlyWhatItMakesStale)
         reread.append(controller.Count(Bmic::kSenseSubsystemParameters), 'S');
         EXPECT_EQ(reread, expected) << event.event_class << '.' << event.subclass << '.' << event.detail;
     }
+}
+
+TEST_F(Events, PassLeavesInTheLogWhatItCannotTake)
+{
+    // Counts what reaches the sink. Past one pass's share it empties the log: a pass without a bound ends all the same.
+    struct Flood {
+        static void Sink(PCDA, const _ControllerEvent*, void* context)
+        {
+            auto& flood = *static_cast<Flood*>(context);
+            if (++flood.delivered == 1) flood.first.set_value();
+            if (flood.delivered > kMostEventsPerPass) flood.controller.Heal();
+        }
+
+        const sim::Remote& controller;
+        std::atomic<std::size_t> delivered = 0;
+        std::promise<void> first;
+    };
+    Flood flood{controller};
+    controller.Overwrite(Bmic::kNextEvent, 4, {1});  // Every fetch finds an event.
+
+    // At the default period, the pause below takes hold between the first pass and the next.
+    ASSERT_EQ(SA_StartEventQueue(cda, 0), Start::kSuccess);
+    ASSERT_FALSE(SA_RegisterEventSink(cda, Flood::Sink, &flood));
+    EXPECT_EQ(flood.first.get_future().wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(SA_PauseEventQueue(cda), Switch::kSuccess);  // Waits for the pass to end.
+    EXPECT_EQ(flood.delivered, 1024U);
+    EXPECT_EQ(controller.Count(Bmic::kNextEvent), 1024U);
+    EXPECT_EQ(SA_StopEventQueue(cda), Stop::kSuccess);
 }
 
 TEST_F(Events, NoEventIsLostWhileOtherThreadsReadAndSteer)

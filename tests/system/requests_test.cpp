@@ -241,6 +241,18 @@ TEST_F(Requests, CreationFollowsSpansSizeAndName)
     EXPECT_EQ(Stored(3).label, "LogicalDrive_3");
 }
 
+TEST_F(Requests, ANewLogicalDriveIsInitializedAsAskedFor)
+{
+    Load();
+    COperation rapid = Creation(VAL_RAID5, {6, 7, 8});
+    rapid.m_LogicalDrives[0].m_Properties = {Choice(PROP_PARITY_INITIALIZATION_TYPE, VAL_RAPID)};
+    ASSERT_EQ(Run(Adapter(), rapid), ERR_SUCCESS);
+    ASSERT_EQ(Run(Adapter(), Creation(VAL_RAID5, {9, 10, 11})), ERR_SUCCESS);
+    RunAPass();
+    EXPECT_EQ(ChoiceOf(Volume(2), PROP_PARITY_INITIALIZATION_TYPE), VAL_RAPID);
+    EXPECT_EQ(ChoiceOf(Volume(3), PROP_PARITY_INITIALIZATION_TYPE), VAL_DEFAULT);
+}
+
 TEST_F(Requests, OneDriveOfAnArraySelectsThatArray)
 {
     Load();

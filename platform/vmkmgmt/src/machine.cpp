@@ -82,6 +82,7 @@ Status StatusOf(const Controller& controller, const LogicalDrive& volume)
     if (volume.status != Status::kOk) return volume.status;
     const std::size_t loss = WorstLoss(controller, volume);
     if (loss > volume.Tolerance()) return Status::kFailed;
+    if (volume.rapid_initialization) return Status::kRapidParityInitializing;
     if (!volume.rebuilding.empty()) return volume.blocks_left ? Status::kRecovering : Status::kReadyForRecovery;
     if (loss > 0) return Status::kInterimRecovery;
     if (volume.original) return volume.blocks_left ? Status::kExpanding : Status::kQueuedForExpansion;

@@ -40,11 +40,14 @@ void Deliver(PCDA cda, const Queue& queue, const _ControllerEvent& event)
     if (sink.function) sink.function(cda, &event, sink.context);
 }
 
+/// Takes what the log holds, up to one pass's share.
 void Drain(PCDA cda, const Queue& queue)
 {
     using OwnedEvent = syscore::Owned<_ControllerEvent>;
     const bool serial_log = queue.serial_log_sink.function != nullptr;
-    while (const OwnedEvent event{SA_GetNextControllerEvent(cda, queue.filter, serial_log)}) {
+    for (std::size_t taken = 0; taken < kMostEventsPerPass; ++taken) {
+        const OwnedEvent event{SA_GetNextControllerEvent(cda, queue.filter, serial_log)};
+        if (!event) return;
         Deliver(cda, queue, *event);
     }
 }

@@ -192,9 +192,11 @@ struct LogicalDrive : Layout {
     std::map<std::uint16_t, std::uint16_t> active_spares;  ///< From a failed drive to the spare that stands in for it.
     Numbers rebuilding;                                    ///< Drives whose share of the data is not yet restored.
     std::optional<Layout> original;                        ///< Set during a transformation: where it started from.
-    std::optional<std::uint64_t> blocks_left;    ///< Of the rebuild or transformation; unset while that waits to start.
+    /// Of the rebuild, transformation or rapid initialization. Unset while a rebuild or transformation waits to start.
+    std::optional<std::uint64_t> blocks_left;
     bool media_exchanged = false;                ///< It has failed, and a member has been replaced since.
     std::optional<std::uint8_t> parity_percent;  ///< Set while the parity is being initialized in the background.
+    bool rapid_initialization = false;           ///< Set by a creation that asks for it. It does not advance.
     std::uint8_t encryption_flags = 0;           ///< These three as the status reports them.
     std::uint8_t volatile_key_flags = 0;
     std::uint8_t sed_flags = 0;

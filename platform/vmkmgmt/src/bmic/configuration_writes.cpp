@@ -86,6 +86,10 @@ Reply Create(Controller& controller, const Command& command, const Config& confi
     Unpair(controller, command.drive);
     Christen(controller, volume);
     volume.encryption_flags = controller.settings.identify.get(wire::IDENTIFY_CONTROLLER::encryption_enabled);
+    if (config.get(Config::rapid_initialization)) {
+        volume.rapid_initialization = true;
+        volume.blocks_left = volume.BlocksPerDrive();
+    }
     controller.logical_drives[command.drive] = std::move(volume);
     return Accept(controller, command, config);
 }

@@ -76,6 +76,7 @@ std::uint16_t SurfaceWord(const LogicalDrive& volume)
 {
     using namespace wire::surface_word;
     if (volume.raid != Raid::k5 && volume.raid != Raid::k6) return kComplete;
+    if (volume.rapid_initialization) return kUsesParity | kRapidInitializationRunning;
     return kUsesParity | (volume.parity_percent ? kParityInitializationRunning : kComplete);
 }
 

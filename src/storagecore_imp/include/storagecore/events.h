@@ -7,6 +7,10 @@
 /// Travels as the controller wrote it: `event.get(_ControllerEvent::message)`.
 using wire::_ControllerEvent;
 
+/// A controller whose log never runs dry must not hold its reader for ever: one pass takes at most so many events, and
+/// the rest wait in the log for the next pass.
+inline constexpr std::size_t kMostEventsPerPass = 1024;
+
 /// Runs on the queue's thread, and must not call a queue function of the same controller. The event is freed as soon
 /// as the sink returns.
 using SA_EVENT_SINK = void (*)(PCDA cda, const _ControllerEvent* event, void* context);

@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::uint8_t kNoFilter = 0;
 
-/// A controller whose log never runs dry must not hold the worker for ever. The rest waits there for the next pass.
-constexpr std::size_t kMostRecordsPerPass = 1024;
-
 /// Guards the two maps, which all plug-in objects of the process share. It is never held with the data lock.
 std::mutex eventMTX;
 std::map<PCDA, EventRecords> g_VADU_Events_map;
@@ -42,7 +39,7 @@ PendingRecords Drain(const CVizirAzidodaZeviAdapter& adapter)
 {
     EventRecords& ordinary = g_VADU_Events_map[adapter.m_CDA];
     EventRecords& serial = g_SL_VADU_Events_map[adapter.m_CDA];
-    for (std::size_t fetched = 0; fetched < kMostRecordsPerPass; ++fetched) {
+    for (std::size_t fetched = 0; fetched < kMostEventsPerPass; ++fetched) {
         if (FetchRecord(adapter.m_CDA, false, ordinary)) continue;
         if (!FetchRecord(adapter.m_CDA, true, serial)) break;
         std::cout << "Controller only had a serial log event: " << MessageOf(serial.back()) << std::endl;
