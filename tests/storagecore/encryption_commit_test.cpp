@@ -127,6 +127,40 @@ TEST_F(EncryptionCommit, FailedChangeNeverClearsARunningConfiguration)
     EXPECT_EQ(Written(), SubCommands{17});
 }
 
+TEST_F(EncryptionCommit, EncryptedDriveThatCouldNotBeDeletedKeepsItsKey)
+{
+    const Edit encrypted_express =
+        Both(Express, [](sim::Controller& built) { built.logical_drives[0].encryption_flags = 1; });
+    struct Case {
+        Edit edit;
+        std::function<void()> stage;
+        bool needs_login;
+        SA_COMMIT_ERRORS errors;
+    };
+    const Case cases[] = {
+        {Local, [&] { ASSERT_TRUE(SA_ChangeEditableControllerEncryption(cda, Key::kNone)); }, false, 0x11},
+        {Local, [&] { ASSERT_TRUE(SA_ChangeEditableControllerEncryption(cda, Key::kExpress)); }, false, 0x21},
+        {encrypted_express, [&] { StageSetUp(Key::kLocal); }, false, 0x21},
+        {Local, [&] { ASSERT_TRUE(SA_ToggleEditableControllerEncryption(cda, false)); }, true, 0x801},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.errors);
+        Begin(each.edit);
+        // Logical drives 0 and 1, of which 0 stays.
+        ASSERT_TRUE(SA_DeleteEditableArray(cda, 0));
+        each.stage();
+        controller.Fail(sim::Bmic::kSetConfiguration, {.drive = 0});
+        const sim::Encryption before = controller.State().encryption;
+
+        EXPECT_EQ(each.needs_login ? CommitAs(kOfficer, kPassword) : Commit(), 3);
+        EXPECT_EQ(Errors(), each.errors);
+        EXPECT_EQ(Written(), SubCommands{});
+        EXPECT_EQ(controller.State().encryption, before);
+        EXPECT_EQ(Status() & 0x9, 0x9U);
+        EXPECT_TRUE(IsEncrypted(0) && HasData(0));
+    }
+}
+
 TEST_F(EncryptionCommit, ChangesNeedTheRightLogin)
 {
     Begin(Local);

@@ -104,9 +104,43 @@ TEST_F(SedDrives, DrivesAreTakenOverAndReverted)
     EXPECT_EQ(FlagsOf(3), kFactory);
     EXPECT_EQ(FlagsOf(0), kOwn);
 
-    controller.Edit([](sim::Controller& state) { state.devices[3].sed_flags = 0; });
+    // What the controller refuses, it may have changed: the drives are read again.
+    ASSERT_EQ(Fetch(), (std::array{0, 0, 0}));
+    ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionRevert(to_revert, 0)), 0);
+    controller.Edit([](sim::Controller& state) { state.devices[0].sed_flags = 0; });
     EXPECT_EQ(Code(SA_UpdatePhysicalDriveSEDEncryptionRevertInfo(to_revert)), 3);
-    EXPECT_EQ(SA_GetPhysicalDriveEncryptionInfo(cda, 3), 0U);
+    EXPECT_EQ(TakeWrites().size(), 1U);
+    EXPECT_EQ(SA_GetPhysicalDriveEncryptionInfo(cda, 0), 0U);
+}
+
+TEST_F(SedDrives, SelectionIsSentOnlyWhileEachDriveIsStillFit)
+{
+    Select();
+    for (const std::uint16_t drive : {0, 1})
+        ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionTakeOwnership(to_own, drive)), 1);
+    for (const std::uint16_t drive : {4, 5})
+        ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionRevert(to_revert, drive)), 0);
+    ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionImport(to_import, 300)), 1);
+
+    // Meanwhile drives 1 and 5 come to hold a logical drive, and every foreign drive is imported.
+    ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+    const std::uint16_t array = SA_CreateEditableArray(cda);
+    const std::uint16_t disks[] = {1, 5};
+    ASSERT_TRUE(SA_AddEditableArrayDataDrives(cda, array, disks, 2, SA_PARITY_GROUP_MODE::kEither));
+    const std::uint16_t ld = SA_CreateEditableLogicalDrive(cda);
+    ASSERT_TRUE(SA_SetEditableLogicalDriveArray(cda, ld, array));
+    ASSERT_TRUE(SA_SetEditableLogicalDriveRAIDLevel(cda, ld, SA_RAID_LEVEL{2}, 0, true));
+    ASSERT_TRUE(SA_LockEditableLogicalDrive(cda, ld));
+    ASSERT_EQ(Code(SA_CommitEditableConfiguration(cda)), 1);
+    ASSERT_EQ(Code(SA_DoImportControllerForeignSED(cda, SIZED(kForeignKey), nullptr, 0)), 1);
+    TakeWrites();
+
+    EXPECT_EQ(Code(SA_UpdatePhysicalDriveSEDEncryptionTakeOwnershipInfo(to_own)), 3);
+    EXPECT_EQ(Code(SA_UpdatePhysicalDriveSEDEncryptionRevertInfo(to_revert)), 3);
+    EXPECT_EQ(Code(SA_UpdatePhysicalDriveSEDEncryptionImportInfo(to_import, SIZED(kForeignKey), nullptr, 0)), 5);
+    EXPECT_EQ(TakeWrites(), Writes{});
+    EXPECT_EQ(FlagsOf(1), kFactory);
+    EXPECT_EQ(FlagsOf(5), kOwn);
 }
 
 TEST_F(SedDrives, OnlyItsOwnPsidRevertsAForeignDrive)

@@ -15,6 +15,8 @@ struct Commit {
 
     /// The drives whose deletion failed. They keep their numbers and their disks.
     LogicalDriveSet survivors{};
+    /// One of them holds data under the controller's key, or may: the encryption stays as it is.
+    bool survivor_needs_key = false;
     DeviceSet disks_of_survivors{};
     /// The spares of the survivors, and of the drives whose spares could not be rewritten.
     DeviceSet kept_spares{};

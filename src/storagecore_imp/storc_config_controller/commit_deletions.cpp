@@ -38,6 +38,12 @@ bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers)
     return done;
 }
 
+/// A drive whose status cannot be read may be encrypted.
+bool MayBeEncrypted(PCDA cda, std::uint16_t number)
+{
+    return !CachedLogicalDriveStatus(cda, number) || IsEncrypted(cda, number);
+}
+
 /// Asks the controller. A drive that cannot be read may still be there.
 bool IsGone(PCDA cda, std::uint16_t number)
 {
@@ -51,6 +57,7 @@ void NoteSurvivors(Commit& commit)
     for (const auto number : commit.staged.DeletedLogicalDrives()) {
         if (IsGone(commit.cda, number)) continue;
         commit.survivors[number] = true;
+        if (MayBeEncrypted(commit.cda, number)) commit.survivor_needs_key = true;
         if (const auto array = FindArray(commit.cda, SA_GetLogicalDriveArray(commit.cda, number))) {
             commit.disks_of_survivors |= array->data_drives | array->transient_drives | array->activated_spares;
             commit.kept_spares |= array->spare_drives;

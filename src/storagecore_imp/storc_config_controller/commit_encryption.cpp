@@ -93,6 +93,10 @@ SA_COMMIT_ERRORS DisableEncryption(Commit& commit)
                    "Invalid call to disable invalid key manager")) {
         return commit_error::kNone;
     }
+    if (commit.survivor_needs_key) {
+        SC_LOG_ERROR("Not disabling encryption: a logical drive that it keeps was not deleted\n");
+        return commit_error::kDisableEncryption;
+    }
     SC_LOG_INFO("Disabling encryption\n");
     if (SendKeyManagementMode(commit, /*enabled=*/false)) return commit_error::kNone;
     SC_LOG_ERROR("Failed to disable encryption\n");

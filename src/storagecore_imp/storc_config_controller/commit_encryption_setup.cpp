@@ -69,6 +69,10 @@ public:
 private:
     bool ClearOlderConfiguration() const
     {
+        if (commit_.survivor_needs_key) {
+            SC_LOG_ERROR("Not clearing existing encryption: a logical drive that it keeps was not deleted\n");
+            return false;
+        }
         if (before_.IsExpress()) {
             SC_LOG_ERROR("Clearing existing local/express encryption\n");
             return SA_ASSERT_IN(kFunction, Clear(cda_), "success", "Failed to clear existing local/express encryption");
@@ -218,6 +222,10 @@ bool SetUpAsStaged(const Commit& commit)
 SA_COMMIT_ERRORS ClearAsStaged(const Commit& commit)
 {
     if (!commit.staged.flags.Has(kEncryptionModeChanged)) return commit_error::kNone;
+    if (commit.survivor_needs_key) {
+        SC_LOG_ERROR("Not clearing encryption: a logical drive that it keeps was not deleted\n");
+        return commit_error::kClearEncryption;
+    }
     SC_LOG_INFO("Clearing encryption configuration\n");
     const bool cleared = SA_ASSERT_IN(kFunction, Clear(commit.cda), "success", "Failed to clear encryption");
     return cleared ? commit_error::kNone : commit_error::kClearEncryption;

@@ -99,6 +99,7 @@ SA_UPDATE_SED_IMPORT_RESULT SA_UpdatePhysicalDriveSEDEncryptionImportInfo(const 
     if (selection->drives.Empty()) return kNoneSelected;
     if (keys.HasBadMaster(cda)) return kInvalidMasterKey;
     if (keys.HasBadSecond(cda)) return kInvalidSecondKey;
+    if (!IsStillFit(*selection, SA_CanPhysicalDriveSEDEncryptionImport)) return kFailed;
     return Import(cda, selection->drives, keys) ? kSent : kFailed;
 }
 

@@ -36,7 +36,8 @@ SA_SED_RESULT SA_DoPhysicalDriveSEDEncryptionTakeOwnership(SA_SED_OWNERSHIP_SELE
 SA_UPDATE_SED_DRIVES_RESULT SA_UpdatePhysicalDriveSEDEncryptionTakeOwnershipInfo(
     const SA_SED_OWNERSHIP_SELECTION* selection)
 {
-    return SendSelection(selection, wire::managed_sed_write::kTakeOwnership);
+    return SendSelection(selection, wire::managed_sed_write::kTakeOwnership,
+                         SA_CanPhysicalDriveSEDEncryptionTakeOwnership);
 }
 
 void SA_DestroyPhysicalDriveSEDEncryptionTakeOwnershipForUpdate(SA_SED_OWNERSHIP_SELECTION* selection)

@@ -42,7 +42,7 @@ SA_SED_ERROR SA_DoPhysicalDriveSEDEncryptionRevert(SA_SED_REVERT_SELECTION* sele
 
 SA_UPDATE_SED_DRIVES_RESULT SA_UpdatePhysicalDriveSEDEncryptionRevertInfo(const SA_SED_REVERT_SELECTION* selection)
 {
-    return SendSelection(selection, wire::managed_sed_write::kRevert);
+    return SendSelection(selection, wire::managed_sed_write::kRevert, SA_CanPhysicalDriveSEDEncryptionRevert);
 }
 
 void SA_DestroyPhysicalDriveSEDEncryptionRevertForUpdate(SA_SED_REVERT_SELECTION* selection) { WipeAndFree(selection); }

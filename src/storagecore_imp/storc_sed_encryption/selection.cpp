@@ -9,16 +9,11 @@ wire::SED_DRIVE_MAP DriveMapOf(const DeviceSet& drives)
     return map;
 }
 
-SA_UPDATE_SED_DRIVES_RESULT SendSelection(const SedSelection* selection, std::uint32_t sub_command)
+bool SendDriveMap(const SedSelection& selection, std::uint32_t sub_command)
 {
-    using enum SA_UPDATE_SED_DRIVES_RESULT;
-    if (!selection) return kNullRecord;
-    if (selection->drives.Empty()) return kNoneSelected;
-
-    const CdaLock lock(selection->cda);
-    const bool sent = BmicWrite(selection->cda, SedCommand(sub_command), DriveMapOf(selection->drives).view());
-    SA_ReInitializeCDA(selection->cda);
-    return sent ? kSent : kFailed;
+    const bool sent = BmicWrite(selection.cda, SedCommand(sub_command), DriveMapOf(selection.drives).view());
+    SA_ReInitializeCDA(selection.cda);
+    return sent;
 }
 
 bool HasEncryptionInfo(PCDA cda, std::uint16_t pd_number, std::uint32_t bits)

@@ -7,6 +7,7 @@
 #include "storagecore/sed_drives.h"
 #include "storc_common/device_set.h"
 #include "storc_sed_encryption/common.h"
+#include "syscore/debug.h"
 
 struct SedSelection {
     PCDA cda;
@@ -45,9 +46,39 @@ bool Select(Selection* selection, std::uint16_t pd_number, Answer (&check)(const
     return true;
 }
 
+/// Whether `check` would still add each of the drives, as if it were chosen now. The lock is let go between the calls
+/// of a caller, and meanwhile a drive may have joined an array, failed or changed hands. The caller holds `cda_lock`.
+template <class Selection, class Answer>
+bool IsStillFit(const Selection& selection, Answer (&check)(const Selection*, std::uint16_t))
+{
+    Selection others = selection;
+    for (const std::uint16_t drive : selection.drives) {
+        others.drives.Remove(drive);
+        if (check(&others, drive) != Answer::kAllowed) {
+            SC_LOG_ERROR("SED drive %u has changed since it was selected: nothing sent\n", drive);
+            return false;
+        }
+        others.drives.Add(drive);
+    }
+    return true;
+}
+
 wire::SED_DRIVE_MAP DriveMapOf(const DeviceSet& drives);
 /// Re-initializes also after a failure, which may have changed some of the drives.
-SA_UPDATE_SED_DRIVES_RESULT SendSelection(const SedSelection* selection, std::uint32_t sub_command);
+bool SendDriveMap(const SedSelection& selection, std::uint32_t sub_command);
+
+/// Sends the drives while `check` still allows each of them, and refuses all of them otherwise.
+template <class Selection, class Answer>
+SA_UPDATE_SED_DRIVES_RESULT SendSelection(const Selection* selection, std::uint32_t sub_command,
+                                          Answer (&check)(const Selection*, std::uint16_t))
+{
+    using enum SA_UPDATE_SED_DRIVES_RESULT;
+    if (!selection) return kNullRecord;
+    if (selection->drives.Empty()) return kNoneSelected;
+
+    const CdaLock lock(selection->cda);
+    return IsStillFit(*selection, check) && SendDriveMap(*selection, sub_command) ? kSent : kFailed;
+}
 
 /// Whether the drive has any of these pd_encryption bits.
 bool HasEncryptionInfo(PCDA cda, std::uint16_t pd_number, std::uint32_t bits);

@@ -36,6 +36,7 @@ enum class SA_CAN_TAKE_SED_OWNERSHIP : std::uint8_t {
     kMultiLun = 11,
 };
 
+/// kFailed also when a drive is no longer one that the check allows: then nothing is sent.
 enum class SA_UPDATE_SED_DRIVES_RESULT : std::uint8_t { kSent = 0, kNullRecord = 1, kNoneSelected = 2, kFailed = 3 };
 
 enum class SA_GET_SED_IMPORT_RESULT : std::uint8_t {
@@ -65,7 +66,7 @@ enum class SA_UPDATE_SED_IMPORT_RESULT : std::uint8_t {
     kNoneSelected = 2,
     kInvalidMasterKey = 3,
     kInvalidSecondKey = 4,
-    kFailed = 5,
+    kFailed = 5,  ///< Also when a drive is no longer one that the check allows: then nothing is sent.
 };
 
 enum class SA_CAN_IMPORT_FOREIGN_SEDS : std::uint8_t {
