@@ -307,6 +307,42 @@ TEST_F(Objects, AnExpanderHasTheStatusOfTheEnclosureThatHoldsIt)
     EXPECT_EQ(PropertyOf(Enclosure(), PROP_STATUS).m_AuxValue, 24026U);
 }
 
+TEST_F(Objects, AnExpanderBehindAConnectorOfTwoDigitsHangsOnThatPort)
+{
+    constexpr std::uint8_t kConnector = 11;
+    controller.Edit([](sim::Controller& c) {
+        c.connectors.insert(c.connectors.begin(), kConnector - 1, sim::Connector{});
+        c.enclosures[0].paths = {{.connector = kConnector}};
+        for (auto& [number, device] : c.devices) device.paths = {{.connector = kConnector}};
+    });
+    Scan();
+    const CVizirAzidodaZeviEnclosure& enclosure = state.m_Enclosures.at(0);
+    EXPECT_EQ(NumberOf(Enclosure(), PROP_PORT_NUMBER), 11U);
+    EXPECT_THAT(enclosure.m_ParentIDs, ElementsAre(state.m_Ports.at(kConnector).m_ID));
+    EXPECT_THAT(enclosure.m_Location, testing::EndsWith("&Port=11&Enclosure=16"));
+}
+
+TEST_F(Objects, AnExpanderTakesThePortNumberFromItsConnectorsName)
+{
+    struct Case {
+        std::string connector;
+        std::int32_t port;  // -1: none
+    };
+    const Case cases[] = {{"CN1", 1}, {"CN12", 12}, {"CN+1", 1}, {"CN", -1}, {"CN+-1", -1}, {"1I", -1}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.connector);
+        sim::Bytes name(8, ' ');
+        std::ranges::copy(each.connector, name.begin());
+        controller.Overwrite(wire::Bmic::kIdentifyPhysicalDrive, 2543, name, {.drive = 16});
+        Scan();
+        const CVizirAzidodaZeviEnclosure& enclosure = state.m_Enclosures.at(0);
+        EXPECT_EQ(enclosure.m_PortNumber, each.port);
+        EXPECT_EQ(enclosure.m_ParentIDs.empty(), each.port != 1) << "there is a port 1, but none 12";
+        EXPECT_EQ(enclosure.m_Name.empty(), each.port == -1) << "the scan stops where it finds no number";
+        controller.Heal();
+    }
+}
+
 TEST_F(Objects, PortsShowTheirModeAndTheirAddressInStoredOrder)
 {
     Scan();

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <charconv>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "model/enclosure.h"
@@ -15,12 +17,18 @@ namespace {
 
 using namespace PI;
 
-/// The digit that follows the two letters of a connector's name: 3 in "CN3:1".
+/// The number that follows the two letters of a connector's name: 3 in "CN3:1", 12 in "CN12:1".
 std::optional<std::int32_t> PortNumberIn(const std::string& location)
 {
-    constexpr std::size_t kPosition = 2;
-    if (location.size() <= kPosition || location[kPosition] < '0' || location[kPosition] > '9') return std::nullopt;
-    return location[kPosition] - '0';
+    constexpr std::size_t kLetters = 2;
+    std::string_view rest = std::string_view(location).substr(std::min(location.size(), kLetters));
+    const bool plus = rest.starts_with('+');  // from_chars takes a minus sign, but no plus
+    if (plus) rest.remove_prefix(1);
+    if (plus && rest.starts_with('-')) return std::nullopt;
+
+    std::int32_t number = 0;
+    if (std::from_chars(rest.data(), rest.data() + rest.size(), number).ec != std::errc{}) return std::nullopt;
+    return number;
 }
 
 /// The storage core numbers enclosures apart from the devices in them.
