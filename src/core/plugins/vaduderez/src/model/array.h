@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "model/model_object.h"
 #include "pi/xml_document.h"
 
@@ -32,6 +34,9 @@ public:
     std::string m_Location;
     std::uint32_t m_Type = 0;  ///< An array_type bit.
     std::uint16_t m_LogicalDriveCount = 0;
+    /// Ascending. They, and not the array's own number, tell which array this is: that number is only its place among
+    /// the controller's arrays, and moves when an array before it goes or cannot be read.
+    std::vector<std::uint16_t> m_LogicalDriveNumbers;
     PI::CXMLDocument m_Configuration;
     DriveCounts m_DriveCounts;
     Sizes m_Sizes;

@@ -1,5 +1,6 @@
 #include "model/topology.h"
 #include "model/value_maps.h"
+#include "services/array/identity.h"
 #include "storagecore/array.h"
 #include "trace.h"
 
@@ -101,6 +102,7 @@ _ERROR_CODE CVizirAzidodaZeviArray::Scan()
     const TracedCall call("ENTER Scan()", "LEAVE Scan() -> %d");
     m_Type = SA_GetArrayType(m_CDA, Number());
     m_LogicalDriveCount = static_cast<std::uint16_t>(SA_GetArrayLogicalDriveCount(m_CDA, Number()));
+    m_LogicalDriveNumbers = LogicalDrivesOfArray(m_CDA, Number());
     for (const auto read : {ReadSizes, ReadDrives, ReadHealth, ReadStatus}) read(*this, m_CDA, Number());
     return ERR_SUCCESS;
 }

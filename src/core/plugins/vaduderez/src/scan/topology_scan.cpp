@@ -14,6 +14,7 @@
 #include "scan/naming.h"
 #include "scan/reading.h"
 #include "services/adapter/new_logical_drive.h"
+#include "services/array/identity.h"
 #include "storagecore/array.h"
 #include "storagecore/logical_drive.h"
 #include "storagecore/physical_drive.h"
@@ -147,16 +148,32 @@ private:
         });
     }
 
+    /// An array is known by its logical drives, not by its number: that is only its place, and moves.
     void ScanArrays()
     {
-        AddEach(Enumerate(SA_EnumerateAllArrays, m_CDA), OBJ_ARRAY, &Topology::m_Arrays,
-                [&](Array& array, const auto*) {
-                    array.Scan();
-                    array.m_Location = Format("%s&Array=%d", m_Adapter.m_Location, array.m_Number);
-                    array.m_Name =
-                        Format("Array_%s (%d:%d)", ArrayLetters(array.Number()), array.m_Number, array.m_AdapterNumber);
-                    Link(m_Adapter, array);
-                });
+        const auto numbers = Enumerate(SA_EnumerateAllArrays, m_CDA);
+        m_Found.m_Arrays.reserve(numbers.size());
+        for (const std::uint16_t number : numbers) {
+            Array& array = Add(&Topology::m_Arrays, OBJ_ARRAY, number);
+            array.Scan();
+            Identify(array, Predecessor(array));
+            array.m_Location = Format("%s&Array=%d", m_Adapter.m_Location, array.m_Number);
+            array.m_Name =
+                Format("Array_%s (%d:%d)", ArrayLetters(array.Number()), array.m_Number, array.m_AdapterNumber);
+            Link(m_Adapter, array);
+        }
+    }
+
+    /// The model's array of this adapter that shares a logical drive with `array`, unless an earlier one took it.
+    const Array* Predecessor(const Array& array) const
+    {
+        const auto taken = [&](const Array& old) {
+            return std::ranges::any_of(m_Found.m_Arrays, [&](const Array& each) { return each.m_ID == old.m_ID; });
+        };
+        return FindIf(m_State.m_Arrays, [&](const Array& old) {
+            return old.m_AdapterNumber == m_Adapter.m_AdapterNumber &&
+                   IsSameArray(old.m_LogicalDriveNumbers, array.m_LogicalDriveNumbers) && !taken(old);
+        });
     }
 
     void ScanEnclosures()
@@ -289,14 +306,22 @@ private:
 
         (m_Found.*list).reserve(numbers.size());
         for (const std::uint16_t number : numbers) {
-            Object& object = (m_Found.*list).emplace_back();
-            object.m_ObjectType = type;
-            object.m_AdapterNumber = object.m_AdapterIndex = m_Adapter.m_AdapterNumber;
-            object.m_CDA = m_CDA;
-            SetNumber(object, number);
+            Object& object = Add(list, type, number);
             Identify(object, known[number]);
             complete(object, known[number]);
         }
+    }
+
+    /// A new object of this adapter, as yet without an identifier.
+    template <class Object>
+    Object& Add(std::vector<Object> Topology::*list, _OBJECT_TYPE type, std::uint16_t number)
+    {
+        Object& object = (m_Found.*list).emplace_back();
+        object.m_ObjectType = type;
+        object.m_AdapterNumber = object.m_AdapterIndex = m_Adapter.m_AdapterNumber;
+        object.m_CDA = m_CDA;
+        SetNumber(object, number);
+        return object;
     }
 
     void Identify(CObject& object, const CObject* before)

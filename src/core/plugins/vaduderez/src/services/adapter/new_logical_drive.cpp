@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/value_maps.h"
+#include "services/array/identity.h"
 #include "services/logical_drive/strip_size.h"
 #include "storagecore/editable_array.h"
 #include "storagecore/editable_logical_drive.h"
@@ -317,6 +318,10 @@ _ERROR_CODE Stage(const PluginState& state, const Adapter& adapter, const CLogic
     if (!HasEnoughDrives(adapter, request) || HasMistypedOption(request)) return ERR_INVALID_PARAMETER;
     const auto place = PlacementOf(state, adapter, request);
     if (!place) return ERR_INVALID_PARAMETER;
+    if (place->array != kInvalidArrayNumber &&
+        !StillNamesScannedArray(state, adapter.m_CDA, place->array, ArraySource::kEditable)) {
+        return ERR_GENERAL;
+    }
 
     Draft draft(adapter.m_CDA);
     if (!draft.ChooseArray(*place, SA_PARITY_GROUP_MODE::kEither)) return ERR_GENERAL;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/array/identity.h"
 #include "services/parameters.h"
 #include "services/transaction.h"
 #include "storagecore/editable_array.h"
@@ -49,7 +50,9 @@ _ERROR_CODE ResizeArray(const Array& array, std::span<const std::uint64_t> numbe
     const auto drives = ToDriveNumbers(numbers);
     if (!drives) return ERR_GENERAL;
     Transaction change(array.m_CDA);
-    if (!change || !Stage(array, *drives, resize)) return ERR_GENERAL;
+    if (!change || !StillNamesScannedArray(array, ArraySource::kEditable) || !Stage(array, *drives, resize)) {
+        return ERR_GENERAL;
+    }
 
     SA_CAN_COMMIT reason{};
     if (change.CommitEditableConfiguration(reason)) return ERR_SUCCESS;

@@ -3,6 +3,7 @@
 #include "model/value_maps.h"
 #include "scan/reading.h"
 #include "services/array/data_drives.h"
+#include "services/array/identity.h"
 #include "services/busy_guard.h"
 #include "services/listing.h"
 #include "services/parameters.h"
@@ -81,6 +82,7 @@ _ERROR_CODE CollectHealCandidates(const PluginState& state, const Array& array, 
 /// Takes as many drives from the front of the list as the array has lost.
 _ERROR_CODE Heal(PluginState& state, const Array& array, std::span<const std::uint64_t> offered)
 {
+    if (!StillNamesScannedArray(array, ArraySource::kCurrent)) return ERR_GENERAL;
     const std::size_t needed = DrivesToReplace(array);
     if (offered.size() < needed) return ERR_INVALID_PARAMETER;
     const auto drives = ToDriveNumbers(offered.first(needed));
@@ -100,6 +102,7 @@ _ERROR_CODE SetSpareType(const Array& array, _PROPERTY_VALUE value)
     const auto type = spareTypeMap.Find(value);
     if (!type) return ERR_INVALID_PARAMETER;
     const bool changed =
+        StillNamesScannedArray(array, ArraySource::kCurrent) &&
         SA_CanChangeArraySpareType(array.m_CDA, array.Number(), *type) == SA_CAN_CHANGE_SPARE_TYPE::kAllowed &&
         SA_ChangeArraySpareType(array.m_CDA, array.Number(), *type) == SA_SPARE_CHANGE_RESULT::kDone;
     return changed ? ERR_SUCCESS : ERR_GENERAL;

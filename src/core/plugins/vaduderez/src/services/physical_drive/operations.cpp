@@ -4,6 +4,7 @@
 
 #include "model/value_maps.h"
 #include "scan/reading.h"
+#include "services/array/identity.h"
 #include "services/listing.h"
 #include "services/parameters.h"
 #include "storagecore/array.h"
@@ -133,22 +134,29 @@ bool CanLeaveAnArray(const PhysicalDrive& drive)
     });
 }
 
-bool CreateSpare(const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
+/// The host has the array's number from the last scan, which must still name that array.
+bool IsScannedArray(const PluginState& state, const PhysicalDrive& drive, std::optional<std::uint16_t> array)
+{
+    return array && StillNamesScannedArray(state, drive.m_CDA, *array, ArraySource::kCurrent);
+}
+
+bool CreateSpare(const PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
 {
     constexpr std::size_t kParameterCount = 2;
     if (parameters.size() != kParameterCount) return false;
     const auto array = ToArrayNumber(ValueOr<std::uint64_t>(FindParameter(parameters, TYPE_LONG), kInvalidArrayNumber));
     const auto type = spareTypeMap.Find(ChoiceOf(FindParameter(parameters, TYPE_CHOICE)));
-    return array && type &&
+    return type && IsScannedArray(state, drive, array) &&
            SA_AddArraySpareDrive(drive.m_CDA, *array, *type, drive.Number()) == SA_SPARE_CHANGE_RESULT::kDone;
 }
 
 /// Without an array number, or with a negative one, the drive leaves every array that it guards.
-bool DeleteSpare(const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
+bool DeleteSpare(const PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
 {
     const auto leave = [&](std::uint64_t number) {
         const auto array = ToArrayNumber(number);
-        return array && SA_RemoveArraySpareDrive(drive.m_CDA, *array, drive.Number()) == SA_SPARE_CHANGE_RESULT::kDone;
+        return IsScannedArray(state, drive, array) &&
+               SA_RemoveArraySpareDrive(drive.m_CDA, *array, drive.Number()) == SA_SPARE_CHANGE_RESULT::kDone;
     };
     const CProperty* wanted = FindParameter(parameters, TYPE_SIGNED_LONG);
     // One array that is named in another type must not come to mean all of them.
@@ -186,8 +194,8 @@ _ERROR_CODE Execute(PluginState& state, const PhysicalDrive& drive, COperation& 
         case OP_STOP_LOCATE_DEVICE: return SwitchLED(state, drive, false);
         case OP_FORCE_OFFLINE: return SuccessIf(SA_DoDisablePhysicalDrive(drive.m_CDA, drive.Number()));
         case OP_CLEAR_PHYSICAL_DRIVE_CCM: return SuccessIf(SA_ClearPhysicalDriveCCM(drive.m_CDA, drive.Number()));
-        case OP_CREATE_ARRAY_HOTSPARE: return SuccessIf(CreateSpare(drive, operation.m_Properties));
-        case OP_DELETE_ARRAY_HOTSPARE: return SuccessIf(DeleteSpare(drive, operation.m_Properties));
+        case OP_CREATE_ARRAY_HOTSPARE: return SuccessIf(CreateSpare(state, drive, operation.m_Properties));
+        case OP_DELETE_ARRAY_HOTSPARE: return SuccessIf(DeleteSpare(state, drive, operation.m_Properties));
         case OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE:
             operation.m_Properties.clear();
             operation.m_LogicalDrives = SpareAssignments(drive);

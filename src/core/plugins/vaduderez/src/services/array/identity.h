@@ -1,0 +1,33 @@
+// Which array a number names. The storage core numbers the arrays in the order of their first logical drives, so an
+// array's number moves when an array before it goes or cannot be read, and the storage core counts anew whenever it
+// reads the controller again, as every editable configuration makes it do. The logical drives keep their numbers:
+// they tell which array it is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "plugin_state.h"
+
+namespace ESXI_Vaduderez {
+
+/// Where the storage core keeps the arrays that a number is looked up in.
+enum class ArraySource {
+    kCurrent,   ///< What it last read of the controller.
+    kEditable,  ///< The open editable configuration.
+};
+
+/// The logical drives of the array with this number, ascending; none when there is no such array.
+std::vector<std::uint16_t> LogicalDrivesOfArray(PCDA cda, std::uint16_t number,
+                                                ArraySource source = ArraySource::kCurrent);
+
+/// Whether the two are one array: whether they share a logical drive.
+bool IsSameArray(const std::vector<std::uint16_t>& logical_drives, const std::vector<std::uint16_t>& others);
+
+/// Whether the array's number, from the last scan, still names that array. A change that is sent to an array by its
+/// number asks first, and is refused until a rescan has shown the new numbers.
+bool StillNamesScannedArray(const CVizirAzidodaZeviArray& array, ArraySource source);
+/// The same for a number that the host has from the last scan of the controller; false when that scan had none.
+bool StillNamesScannedArray(const PluginState& state, PCDA cda, std::uint16_t number, ArraySource source);
+
+}  // namespace ESXI_Vaduderez
