@@ -159,6 +159,17 @@ TEST_F(EncryptionCommit, EncryptedDriveThatCouldNotBeDeletedKeepsItsKey)
         EXPECT_EQ(Status() & 0x9, 0x9U);
         EXPECT_TRUE(IsEncrypted(0) && HasData(0));
     }
+
+    // One in plaintext needs no key: the encryption is cleared as staged.
+    Begin(Both(Local, NothingEncrypted));
+    ASSERT_TRUE(SA_DeleteEditableArray(cda, 0));
+    ASSERT_TRUE(SA_ChangeEditableControllerEncryption(cda, Key::kNone));
+    controller.Fail(sim::Bmic::kSetConfiguration, {.drive = 0});
+    EXPECT_EQ(Commit(), 3);
+    EXPECT_EQ(Errors(), 0x1U);
+    EXPECT_EQ(Written(), SubCommands{18});
+    EXPECT_EQ(Status() & 0x8, 0U);
+    EXPECT_TRUE(HasData(0));
 }
 
 TEST_F(EncryptionCommit, ChangesNeedTheRightLogin)

@@ -251,6 +251,7 @@ TEST_F(Requests, ANewLogicalDriveIsInitializedAsAskedFor)
     RunAPass();
     EXPECT_EQ(ChoiceOf(Volume(2), PROP_PARITY_INITIALIZATION_TYPE), VAL_RAPID);
     EXPECT_EQ(ChoiceOf(Volume(3), PROP_PARITY_INITIALIZATION_TYPE), VAL_DEFAULT);
+    EXPECT_EQ(ChoiceOf(Volume(2), PROP_ACTIVITY), VAL_RPI_IN_PROGRESS);
 }
 
 TEST_F(Requests, OneDriveOfAnArraySelectsThatArray)
