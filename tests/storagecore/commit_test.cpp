@@ -136,6 +136,29 @@ TEST_P(Commits, FailedDeletionMovesNothingOntoTheSurvivor)
     EXPECT_EQ(Volume(1).label, "New");
 }
 
+TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
+{
+    const struct {
+        const char* change;
+        bool (*stage)(PCDA);
+        std::uint16_t lost;
+    } kCases[] = {
+        {"swap", [](PCDA staged) { return SA_SwapEditableArrayDataDrive(staged, 1, 2, 4); }, 3},
+        {"move", [](PCDA staged) { return SA_SetEditableLogicalDriveArray(staged, 2, 0); }, 0},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.change);
+        Begin(TwoArrays());
+        ASSERT_TRUE(row.stage(cda));
+        const auto before = controller.LogicalDrives();
+        controller.Do(sim::FailDrive, row.lost);
+
+        EXPECT_EQ(Commit(), kTransformation);
+        EXPECT_THAT(controller.Commands(Bmic::kChangeConfiguration), IsEmpty());
+        for (const auto& [number, volume] : before) EXPECT_EQ(sim::Layout(Volume(number)), sim::Layout(volume));
+    }
+}
+
 TEST_P(Commits, FailedClearLeavesEveryDriveAndTheBootVolume)
 {
     Begin(TwoArrays());
