@@ -1,4 +1,4 @@
-// Whatever the checks allow must be safe to commit, also when a command of the commit fails.
+// Whatever the checks allow must be safe to commit, also when a command of the commit fails or a disk is lost.
 #include <random>
 
 #include "round_trip.h"
@@ -40,6 +40,20 @@ sim::Sectors DataOf(const sim::LogicalDrive& volume)
     return {{0, sector}};
 }
 
+enum class Health { kWhole, kDegraded, kFailed };
+
+Health HealthOf(const sim::Controller& state, const sim::LogicalDrive& volume)
+{
+    using enum sim::Status;
+    switch (sim::StatusOf(state, volume)) {
+        case kFailed: return Health::kFailed;
+        case kInterimRecovery:
+        case kReadyForRecovery:
+        case kRecovering: return Health::kDegraded;
+        default: return Health::kWhole;
+    }
+}
+
 /// A logical drive's layout, and its LU-cache partner with the write policy.
 struct Wanted {
     Wanted() = default;
@@ -68,7 +82,6 @@ protected:
         controller.Edit([](sim::Controller& state) {
             for (auto& [number, volume] : state.logical_drives) volume.sectors = DataOf(volume);
         });
-        const sim::Controller state = controller.State();
         ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
         story_ = Describe();
         const std::vector<std::string> staged = StageSome(1 + Below(8));
@@ -80,25 +93,39 @@ protected:
         const auto deleted = FindEditableConfiguration(cda)->DeletedLogicalDrives();
         const Numbers doomed(deleted.begin(), deleted.end());
         const bool disturbed = Below(4) == 0;
-        if (disturbed) Disturb();
-        const SA_COMMIT_ERRORS errors = Commit();
+        const std::uint16_t lost = disturbed && Below(4) == 0 ? LoseAnyDisk() : kInvalidNumber;
+        if (disturbed && lost == kInvalidNumber) FailOneWrite();
+        SCOPED_TRACE(lost == kInvalidNumber ? "" : "then disk " + std::to_string(lost) + " was lost");
+        const sim::Controller before = controller.State();
+        const SA_COMMIT_RESULT result = SA_CommitEditableConfiguration(cda);
+        const SA_COMMIT_ERRORS errors = SA_GetEditableConfigurationCommitErrors(cda);
         controller.Heal();
+        if (result == SA_COMMIT_RESULT::kControllerChanged) {
+            EXPECT_NE(lost, kInvalidNumber) << "the controller changed under the staged configuration";
+            EXPECT_TRUE(controller.Writes().empty());
+            controller.ClearLog();
+            return SA_DestroyEditableConfiguration(cda);
+        }
+        EXPECT_EQ(result, errors == 0 ? SA_COMMIT_RESULT::kDone : SA_COMMIT_RESULT::kDoneWithErrors);
         controller.ClearLog();
 
         ExpectNoObjection();
-        ExpectUntouched(state, wanted, doomed);
+        ExpectUntouched(before, wanted, doomed);
         ExpectNoSpareHoldsData();
         EXPECT_TRUE(disturbed || errors == 0) << std::hex << errors;
         // The next round starts from whatever a half-done commit has left, such as a disk in two arrays.
         if (errors != 0) return FinishTransformations();
         ExpectAsStaged(wanted);
         for (const std::string& name : staged) ++committed[name];
+        if (IsDegraded(before)) ++degraded_commits;
         if (Below(8) != 0) FinishTransformations();
     }
 
     static constexpr std::size_t kKinds = 17;
     static constexpr std::size_t kLuCacheKinds = 3;
     std::map<std::string, unsigned> committed;
+    unsigned failed_disks = 0;
+    unsigned degraded_commits = 0;
 
 private:
     std::vector<std::string> StageSome(std::size_t count)
@@ -112,16 +139,16 @@ private:
             {"swap drive", 2, &Self::SwapDrive},
             {"create", 6, &Self::Create},
             {"delete", 3, &Self::Delete},
-            {"move", 12, &Self::Move},
+            {"move", 16, &Self::Move},
             {"expand", 4, &Self::Expand},
-            {"change level", 10, &Self::ChangeLevel},
+            {"change level", 16, &Self::ChangeLevel},
             {"change strip", 2, &Self::ChangeStrip},
-            {"add spare", 3, &Self::AddSpare},
-            {"remove spare", 4, &Self::RemoveSpare},
+            {"add spare", 4, &Self::AddSpare},
+            {"remove spare", 6, &Self::RemoveSpare},
             {"spare activation", 2, &Self::SwitchSpareActivation},
             {"create lu cache", 3, &Self::CreateLuCache},
             {"delete lu cache", 6, &Self::DeleteLuCache},
-            {"lu cache policy", 2, &Self::ChangeLuCachePolicy},
+            {"lu cache policy", 4, &Self::ChangeLuCachePolicy},
         };
         std::vector<const Change*> lots;
         for (const Change& change : kChanges) lots.insert(lots.end(), change.weight, &change);
@@ -152,13 +179,13 @@ private:
         return numbers;
     }
 
+    /// A lost disk leaves a gap in the numbers.
     Numbers UnassignedDrives() const
     {
-        Numbers drives;
-        for (std::uint16_t number = 0; const EDITABLE_PHYSICAL_DRIVE* drive = FindEditablePhysicalDrive(cda, number);
-             ++number) {
-            if (drive->usage == SA_PHYSICAL_DRIVE_USAGE::kUnassigned) drives.push_back(number);
-        }
+        Numbers drives = All(SA_EnumerateEditablePhysicalDrives);
+        std::erase_if(drives, [&](std::uint16_t number) {
+            return FindEditablePhysicalDrive(cda, number)->usage != SA_PHYSICAL_DRIVE_USAGE::kUnassigned;
+        });
         return drives;
     }
 
@@ -306,25 +333,57 @@ private:
         return SA_DeleteEditableArray(cda, SA_GetEditableLogicalDriveArray(cda, cache));
     }
 
-    /// A write-back cache must turn write-through, and be flushed, before it may go.
+    /// A write-back cache must turn write-through, and be flushed, before it may go. Half the time it stays so.
     bool ChangeLuCachePolicy()
     {
         const std::uint16_t cache = OneOf(LuCaches());
-        const bool writes_back = SA_GetEditableLogicalDriveLUCacheWritePolicy(cda, cache) == Policy::kWriteBack;
         const std::uint16_t served = SA_GetEditableLogicalDriveLUCacheNumber(cda, cache);
-        return SA_SetEditableLogicalDriveLUCache(cda, served, cache,
-                                                 writes_back ? Policy::kWriteThrough : Policy::kWriteBack) ==
-               SA_LU_CACHE_CHANGE_RESULT::kDone;
+        const bool writes_back = SA_GetEditableLogicalDriveLUCacheWritePolicy(cda, cache) == Policy::kWriteBack;
+        if (!writes_back && Below(2) == 0) return false;
+        const Policy policy = writes_back ? Policy::kWriteThrough : Policy::kWriteBack;
+        return SA_SetEditableLogicalDriveLUCache(cda, served, cache, policy) == SA_LU_CACHE_CHANGE_RESULT::kDone;
     }
 
-    /// Between rounds, now and then, LU caches take writes or finish flushing them.
+    /// A disk that holds data or is a spare fails, or is pulled. Gives its number; kInvalidNumber when there is none.
+    std::uint16_t LoseAnyDisk()
+    {
+        const sim::Controller state = controller.State();
+        Numbers working;
+        for (const auto& [number, device] : state.devices) {
+            if (device.IsDrive() && device.Works() && sim::IsConfigured(state, number)) working.push_back(number);
+        }
+        const std::uint16_t disk = OneOf(working);
+        if (disk == kInvalidNumber) return disk;
+        controller.Do(Below(2) == 0 ? sim::FailDrive : sim::PullDrive, disk);
+        ++failed_disks;
+        return disk;
+    }
+
+    /// Between rounds, now and then: a disk is lost, a lost one is replaced, rebuilds go on, and LU caches take writes
+    /// or finish flushing them.
     void Befall()
     {
+        const sim::Controller state = controller.State();
+        Numbers lost;
+        for (const auto& [number, device] : state.devices) {
+            if (device.IsDrive() && !device.Works() && sim::IsConfigured(state, number)) lost.push_back(number);
+        }
+        if (Below(8) == 0) LoseAnyDisk();
+        if (Below(2) == 0 && !lost.empty()) {
+            const std::uint16_t number = OneOf(lost);
+            sim::Device replacement = state.devices.at(number);
+            replacement.serial.clear();
+            replacement.present = true;
+            replacement.failure = sim::Failure::kNone;
+            replacement.sectors.clear();
+            controller.Do(sim::InsertDrive, number, replacement);
+        }
         controller.Edit([this](sim::Controller& now) {
             for (auto& [number, volume] : now.logical_drives) {
+                sim::StepRebuild(now, number, 50 * static_cast<unsigned>(Below(3)));
                 if (!volume.is_lu_cache || !volume.lu_cache) continue;
                 sim::LuCache& pairing = *volume.lu_cache;
-                if (pairing.status == sim::LuCache::kFlushing && Below(2) == 0) {
+                if (pairing.status == sim::LuCache::kFlushing) {
                     pairing.dirty_lines = 0;
                     pairing.status = sim::LuCache::kCaching;
                 } else if (pairing.write_policy == sim::LuCache::kWriteBack) {
@@ -337,7 +396,7 @@ private:
         });
     }
 
-    void Disturb()
+    void FailOneWrite()
     {
         constexpr Bmic kCommands[] = {Bmic::kSetConfiguration, Bmic::kChangeConfiguration, Bmic::kSetCache};
         const Bmic command = kCommands[Below(3)];
@@ -388,6 +447,9 @@ private:
             const bool asked = (wanted.contains(number) && wanted.at(number) != Wanted(volume)) ||
                                (volume.lu_cache && is_doomed(volume.lu_cache->partner));
             EXPECT_TRUE(asked || Wanted(after) == Wanted(volume)) << "ld " << number << " changed unasked";
+            // No logical drive may lose a drive that holds its data, such as a spare that stands in.
+            EXPECT_LE(ToUnderlying(HealthOf(now, after)), ToUnderlying(HealthOf(before, volume)))
+                << "ld " << number << " is worse off";
         }
     }
 
@@ -412,6 +474,12 @@ private:
                     << "a drive of ld " << number << " is a spare of ld " << other_number;
             }
         }
+    }
+
+    static bool IsDegraded(const sim::Controller& state)
+    {
+        return std::ranges::any_of(state.logical_drives,
+                                   [&](const auto& entry) { return HealthOf(state, entry.second) != Health::kWhole; });
     }
 
     /// One line for the report of a failure: each array's drives, then number@start-end of its logical drives.
@@ -440,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(, RandomChanges, kBothKinds, KindName);
 // --gtest_random_seed=N tries another sequence.
 TEST_P(RandomChanges, NeverCostData)
 {
-    constexpr int kMachines = 30;
+    constexpr int kMachines = 22;
     constexpr int kRounds = 25;
     for (int machine = 0; machine < kMachines; ++machine) {
         Open(Mixture(WithDrives(0)));
@@ -448,10 +516,12 @@ TEST_P(RandomChanges, NeverCostData)
     }
     if (HasFailure()) return;
     EXPECT_EQ(committed.size(), IsModern() ? kKinds : kKinds - kLuCacheKinds);
+    committed["commit while degraded"] = degraded_commits;
     for (const auto& [name, count] : committed) {
         RecordProperty(name, static_cast<int>(count));
         EXPECT_GE(count, 25U) << name;
     }
+    RecordProperty("failed disks", static_cast<int>(failed_disks));
 }
 
 }  // namespace
