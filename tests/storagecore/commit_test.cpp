@@ -136,6 +136,29 @@ TEST_P(Commits, FailedDeletionMovesNothingOntoTheSurvivor)
     EXPECT_EQ(Volume(1).label, "New");
 }
 
+TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
+{
+    const struct {
+        const char* change;
+        bool (*stage)(PCDA);
+        std::uint16_t lost;
+    } kCases[] = {
+        {"swap", [](PCDA staged) { return SA_SwapEditableArrayDataDrive(staged, 1, 2, 4); }, 3},
+        {"move", [](PCDA staged) { return SA_SetEditableLogicalDriveArray(staged, 2, 0); }, 0},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.change);
+        Begin(TwoArrays());
+        ASSERT_TRUE(row.stage(cda));
+        const auto before = controller.LogicalDrives();
+        controller.Do(sim::FailDrive, row.lost);
+
+        EXPECT_EQ(Commit(), kTransformation);
+        EXPECT_THAT(controller.Commands(Bmic::kChangeConfiguration), IsEmpty());
+        for (const auto& [number, volume] : before) EXPECT_EQ(sim::Layout(Volume(number)), sim::Layout(volume));
+    }
+}
+
 TEST_P(Commits, FailedClearLeavesEveryDriveAndTheBootVolume)
 {
     Begin(TwoArrays());
@@ -243,13 +266,49 @@ TEST_P(LuCacheCommits, PairingAndItsPolicyReachTheController)
     EXPECT_THAT(sim::Bytes(sent.begin() + 3, sent.begin() + 11), ElementsAre(2, 2, 3, 0, 128, 0, 0, 0));
     EXPECT_EQ(sent.at(75), 3);
 
-    controller.Edit([](sim::Controller& state) { state.logical_drives.at(4).lu_cache->status = 1; });  // caching
     ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
     ASSERT_EQ(SA_CanSetEditableLogicalDriveLUCache(cda, 3, 4, SA_LU_CACHE_WRITE_POLICY::kWriteBack),
               SA_CAN_SET_LU_CACHE::kAllowed);
     SA_SetEditableLogicalDriveLUCache(cda, 3, 4, SA_LU_CACHE_WRITE_POLICY::kWriteBack);
     ASSERT_EQ(Commit(), kNone);
     EXPECT_EQ(Volume(4).lu_cache->write_policy, 3);
+}
+
+TEST_P(LuCacheCommits, WriteBackCacheGoesOnlyOnceItHasFlushedItsLines)
+{
+    using Policy = SA_LU_CACHE_WRITE_POLICY;
+    using enum SA_CAN_DELETE_LOGICAL_DRIVE;
+    const auto restage = [&](Policy policy) {
+        ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+        ASSERT_EQ(SA_SetEditableLogicalDriveLUCache(cda, 3, 4, policy), SA_LU_CACHE_CHANGE_RESULT::kDone);
+        ASSERT_EQ(Commit(), kNone);
+    };
+    const auto deletion = [&] {
+        EXPECT_TRUE(SA_CreateEditableConfiguration(cda));
+        const auto answer = SA_CanDeleteEditableLogicalDrive(cda, 4);
+        SA_DestroyEditableConfiguration(cda);
+        return answer;
+    };
+    const auto set_pairings = [&](std::uint64_t dirty_lines, std::uint8_t status) {
+        controller.Edit([&](sim::Controller& state) {
+            for (auto& [number, volume] : state.logical_drives) {
+                if (!volume.lu_cache) continue;
+                volume.lu_cache->dirty_lines = dirty_lines;
+                volume.lu_cache->status = status;
+            }
+        });
+    };
+    BeginWithNewPair();
+    ASSERT_EQ(Commit(), kNone);
+    restage(Policy::kWriteBack);
+    set_pairings(1000, sim::LuCache::kCaching);
+    EXPECT_EQ(deletion(), kLuCacheWritesBack);
+
+    restage(Policy::kWriteThrough);
+    EXPECT_EQ(Volume(4).lu_cache->status, sim::LuCache::kFlushing);
+    EXPECT_EQ(deletion(), kLuCacheFlushing);
+    set_pairings(0, sim::LuCache::kCaching);
+    EXPECT_EQ(deletion(), kAllowed);
 }
 
 TEST_P(LuCacheCommits, CacheThatCannotBePairedIsDeletedAgain)

@@ -140,7 +140,8 @@ Handler JoinSplitMirror;
 Handler SetControllerParameters, SetCache, SetSurfaceDelay, SetMnpDelay, SetPowerMode;
 /// Success, with the event that every accepted write of a setting logs.
 Reply SettingChanged(Controller& controller, const std::string& what);
-/// Parts a logical drive from its LU cache, or an LU cache from its logical drive.
+/// Parts a logical drive from its LU cache, or an LU cache from its logical drive. A cache that goes with dirty lines
+/// leaves its logical drive without its data.
 void Unpair(Controller& controller, std::uint16_t logical_drive);
 
 // bmic/status.cpp

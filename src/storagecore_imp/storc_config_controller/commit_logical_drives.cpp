@@ -1,6 +1,8 @@
 // The steps of a commit that create and change logical drives.
 #include "storagecore/logical_drive.h"
 #include "storagecore/update_buffers.h"
+#include "storc_config_array/conditions.h"
+#include "storc_config_array/live_array.h"
 #include "storc_config_controller/commit.h"
 #include "storc_config_controller/configuration_record.h"
 #include "syscore/debug.h"
@@ -109,6 +111,17 @@ bool ModifyLuCache(const Commit& commit, const EDITABLE_LOGICAL_DRIVE& cache)
     return SA_ModifyLUCache(commit.cda, cache.ld_number, buffer.release());
 }
 
+/// Staging transforms only drives whose disks all work. One that has lost a disk since, or whose new disks include a
+/// failed one, is to be rebuilt first: moving its data now could take it off the only disk that still holds it.
+bool HasLostDisk(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
+{
+    using enum SA_LOGICAL_DRIVE_STATUS;
+    constexpr std::array kLosing{kFailed, kInterimRecovery, kReadyForRecovery, kRecovering};
+    const auto* array = FindEditableArray(cda, drive.editable_array_number);
+    return std::ranges::count(kLosing, LiveStatus(cda, drive)) != 0 ||
+           (array && std::ranges::any_of(array->DataDrives(), [cda](std::uint16_t pd) { return HasFailed(cda, pd); }));
+}
+
 SA_COMMIT_ERRORS WriteLuCache(Commit& commit, const EDITABLE_LOGICAL_DRIVE& drive)
 {
     if (!drive.IsLuCache() || !drive.flags.Has(kNew, kLuCacheChanged)) return commit_error::kNone;
@@ -168,7 +181,10 @@ SA_COMMIT_ERRORS TransformLogicalDrives(Commit& commit)
 {
     LogicalDriveSet obstructed;
     for (const auto& drive : EditableLogicalDrives(commit.cda)) {
-        obstructed[drive.ld_number] = drive.IsTransforming() && commit.IsObstructed(drive);
+        if (!drive.IsTransforming()) continue;
+        const bool lost_disk = HasLostDisk(commit.cda, drive);
+        if (lost_disk) SC_LOG_ERROR("Not transforming ld %u: a disk has failed since it was staged\n", drive.ld_number);
+        obstructed[drive.ld_number] = lost_disk || commit.IsObstructed(drive);
     }
     return CommitTransformations(commit.cda, obstructed);
 }

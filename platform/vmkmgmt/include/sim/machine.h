@@ -161,12 +161,17 @@ struct Layout {
 
 /// The pairing of a logical drive with its LU cache, kept by both.
 struct LuCache {
+    static constexpr std::uint8_t kWriteThrough = 2;
+    static constexpr std::uint8_t kWriteBack = 3;
+    static constexpr std::uint8_t kCaching = 0x01;   ///< As a status: what a new pairing starts with.
+    static constexpr std::uint8_t kFlushing = 0x20;  ///< Until its dirty lines have reached the logical drive.
+
     std::uint16_t partner = 0;
     std::uint8_t algorithm = 1;
-    std::uint8_t write_policy = 2;
+    std::uint8_t write_policy = kWriteThrough;
     std::uint32_t line_blocks = 128;
     std::uint8_t status = 0;
-    std::uint64_t dirty_lines = 0;
+    std::uint64_t dirty_lines = 0;  ///< Written to the cache and not yet to the logical drive.
 
     bool operator==(const LuCache&) const = default;
 };

@@ -37,10 +37,24 @@ Reply Pair(Controller& controller, std::uint16_t cache_number, const LuCacheRequ
     cache.lu_cache = data->lu_cache = LuCache{.partner = data_number,
                                               .algorithm = request.get(LuCacheRequest::algorithm),
                                               .write_policy = request.get(LuCacheRequest::write_policy),
-                                              .line_blocks = request.get(LuCacheRequest::line_size_blocks)};
+                                              .line_blocks = request.get(LuCacheRequest::line_size_blocks),
+                                              .status = LuCache::kCaching};
     data->lu_cache->partner = cache_number;
     LogStateChange(controller, cache_number);
     return {};
+}
+
+/// A cache that stops writing back first flushes what it holds. Both halves of the pairing change alike.
+void ChangePolicy(Controller& controller, LuCache& pairing, std::uint8_t policy)
+{
+    const bool flushes = policy == LuCache::kWriteThrough && pairing.dirty_lines != 0;
+    pairing.write_policy = policy;
+    if (flushes || pairing.status == LuCache::kFlushing)
+        pairing.status = flushes ? LuCache::kFlushing : LuCache::kCaching;
+    LuCache& other = *controller.logical_drives.at(pairing.partner).lu_cache;
+    const std::uint16_t partner = other.partner;
+    other = pairing;
+    other.partner = partner;
 }
 
 Reply SetLuCache(Controller& controller, const Command& command)
@@ -54,8 +68,7 @@ Reply SetLuCache(Controller& controller, const Command& command)
     if (asks_for(wire::lu_cache::kForceDestroy)) {
         Unpair(controller, command.drive);
     } else if (asks_for(wire::lu_cache::kModify) && cache->lu_cache) {
-        cache->lu_cache->write_policy = request.get(LuCacheRequest::write_policy);
-        controller.logical_drives.at(cache->lu_cache->partner).lu_cache->write_policy = cache->lu_cache->write_policy;
+        ChangePolicy(controller, *cache->lu_cache, request.get(LuCacheRequest::write_policy));
     } else {
         return Refuse();
     }
@@ -76,7 +89,11 @@ void Unpair(Controller& controller, std::uint16_t logical_drive)
 {
     LogicalDrive* volume = Find(controller.logical_drives, logical_drive);
     if (!volume || !volume->lu_cache) return;
-    if (LogicalDrive* partner = Find(controller.logical_drives, volume->lu_cache->partner)) partner->lu_cache.reset();
+    if (LogicalDrive* partner = Find(controller.logical_drives, volume->lu_cache->partner)) {
+        // The writes that a cache has not passed on yet are lost, and the logical drive holds no whole data any more.
+        if (volume->is_lu_cache && volume->lu_cache->dirty_lines != 0) partner->sectors.clear();
+        partner->lu_cache.reset();
+    }
     volume->lu_cache.reset();
 }
 
