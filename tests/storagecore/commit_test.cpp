@@ -146,16 +146,30 @@ TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
         {"swap", [](PCDA staged) { return SA_SwapEditableArrayDataDrive(staged, 1, 2, 4); }, 3},
         {"move", [](PCDA staged) { return SA_SetEditableLogicalDriveArray(staged, 2, 0); }, 0},
     };
-    for (const auto& row : kCases) {
-        SCOPED_TRACE(row.change);
-        Begin(TwoArrays());
-        ASSERT_TRUE(row.stage(cda));
-        const auto before = controller.LogicalDrives();
-        controller.Do(sim::FailDrive, row.lost);
+    // The form with a login compares no checksum, and so has to see the lost disk by itself.
+    const struct {
+        const char* form;
+        SA_COMMIT_RESULT (*commit)(PCDA);
+    } kForms[] = {
+        {"plain", SA_CommitEditableConfiguration},
+        {"with a login",
+         [](PCDA staged) {
+             return SA_CommitEncryptedEditableConfiguration(staged, SA_ENCRYPTION_ROLE::kCryptoOfficer, nullptr);
+         }},
+    };
+    for (const auto& form : kForms) {
+        for (const auto& row : kCases) {
+            SCOPED_TRACE(std::string(form.form) + " " + row.change);
+            Begin(TwoArrays());
+            ASSERT_TRUE(row.stage(cda));
+            const auto before = controller.LogicalDrives();
+            controller.Do(sim::FailDrive, row.lost);
 
-        EXPECT_EQ(Commit(), kTransformation);
-        EXPECT_THAT(controller.Commands(Bmic::kChangeConfiguration), IsEmpty());
-        for (const auto& [number, volume] : before) EXPECT_EQ(sim::Layout(Volume(number)), sim::Layout(volume));
+            EXPECT_EQ(form.commit(cda), SA_COMMIT_RESULT::kDoneWithErrors);
+            EXPECT_EQ(SA_GetEditableConfigurationCommitErrors(cda), kTransformation);
+            EXPECT_THAT(controller.Commands(Bmic::kChangeConfiguration), IsEmpty());
+            for (const auto& [number, volume] : before) EXPECT_EQ(sim::Layout(Volume(number)), sim::Layout(volume));
+        }
     }
 }
 

@@ -176,6 +176,9 @@ SA_COMMIT_RESULT SA_CommitEncryptedEditableConfigurationSafe(PCDA cda, SA_ENCRYP
     SC_LOG_TRACE("%s(%p, %u, %p, %zu):%u\n", __func__, static_cast<void*>(cda), ToUnderlying(role),
                  static_cast<const void*>(password), size, ToUnderlying(answer));
     if (answer != SA_CAN_COMMIT::kAllowed) return SA_COMMIT_RESULT::kRefused;
+    // The checksum test of the other form reads the controller again. Without it the steps would go by what staging
+    // saw, and would not notice a disk that has been lost since.
+    SA_ReInitializeCDA(cda);
     return __SA_CommitEditableConfiguration(cda, role, password, size);
 }
 
