@@ -383,7 +383,8 @@ private:
                 sim::StepRebuild(now, number, 50 * static_cast<unsigned>(Below(3)));
                 if (!volume.is_lu_cache || !volume.lu_cache) continue;
                 sim::LuCache& pairing = *volume.lu_cache;
-                if (pairing.status == sim::LuCache::kFlushing) {
+                // One that is still flushing when the next round stages must be kept from going.
+                if (pairing.status == sim::LuCache::kFlushing && Below(2) == 0) {
                     pairing.dirty_lines = 0;
                     pairing.status = sim::LuCache::kCaching;
                 } else if (pairing.write_policy == sim::LuCache::kWriteBack) {
