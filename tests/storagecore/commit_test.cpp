@@ -138,13 +138,24 @@ TEST_P(Commits, FailedDeletionMovesNothingOntoTheSurvivor)
 
 TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
 {
+    const auto swap = [](PCDA staged) { return SA_SwapEditableArrayDataDrive(staged, 1, 2, 4); };
     const struct {
         const char* change;
         bool (*stage)(PCDA);
-        std::uint16_t lost;
+        void (*lose)(sim::Controller&);
     } kCases[] = {
-        {"swap", [](PCDA staged) { return SA_SwapEditableArrayDataDrive(staged, 1, 2, 4); }, 3},
-        {"move", [](PCDA staged) { return SA_SetEditableLogicalDriveArray(staged, 2, 0); }, 0},
+        {"swap", swap, [](sim::Controller& state) { sim::FailDrive(state, 3); }},
+        {"move", [](PCDA staged) { return SA_SetEditableLogicalDriveArray(staged, 2, 0); },
+         [](sim::Controller& state) { sim::FailDrive(state, 0); }},
+        // Replaced at once, the disk works but holds nothing until the logical drive is rebuilt onto it.
+        {"swap while rebuilding", swap,
+         [](sim::Controller& state) {
+             sim::FailDrive(state, 3);
+             sim::Device replacement = state.devices.at(3);
+             replacement.serial.clear();
+             replacement.failure = sim::Failure::kNone;
+             sim::InsertDrive(state, 3, replacement);
+         }},
     };
     // The form with a login compares no checksum, and so has to see the lost disk by itself.
     const struct {
@@ -163,7 +174,7 @@ TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
             Begin(TwoArrays());
             ASSERT_TRUE(row.stage(cda));
             const auto before = controller.LogicalDrives();
-            controller.Do(sim::FailDrive, row.lost);
+            controller.Edit(row.lose);
 
             EXPECT_EQ(form.commit(cda), SA_COMMIT_RESULT::kDoneWithErrors);
             EXPECT_EQ(SA_GetEditableConfigurationCommitErrors(cda), kTransformation);
