@@ -157,7 +157,7 @@ TEST_P(Commits, DiskLostAfterStagingStopsTheTransformationsThatNeedIt)
              sim::InsertDrive(state, 3, replacement);
          }},
     };
-    // The form with a login compares no checksum, and so has to see the lost disk by itself.
+    // A lost disk leaves the checksum as it was, in either form.
     const struct {
         const char* form;
         SA_COMMIT_RESULT (*commit)(PCDA);

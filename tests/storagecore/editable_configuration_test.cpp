@@ -130,6 +130,9 @@ TEST_P(EditableConfiguration, ChangeFromOutsideRefusesTheCommitBeforeAnyWrite)
         controller.Edit(change);
 
         EXPECT_EQ(SA_CommitEditableConfiguration(cda), SA_COMMIT_RESULT::kControllerChanged);
+        EXPECT_EQ(SA_CommitEncryptedEditableConfiguration(cda, SA_ENCRYPTION_ROLE::kCryptoOfficer, nullptr),
+                  SA_COMMIT_RESULT::kControllerChanged)
+            << "a login is no licence to overwrite";
         EXPECT_THAT(controller.Writes(), IsEmpty());
         EXPECT_EQ(SA_CanCreateEditableConfiguration(cda), SA_CAN_CREATE_CONFIGURATION::kAlreadyExists);
     }

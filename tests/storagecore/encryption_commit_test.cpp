@@ -214,15 +214,15 @@ TEST_F(EncryptionCommit, EncryptingWithoutTheDataWipesOnlyThatDriveUnlessWithdra
     }
 }
 
+// Neither can be told from a controller that somebody else changed, so the commit is refused before it wipes anything.
 TEST_F(EncryptionCommit, EncryptedDriveWhoseStatusBecomesUnreadableIsNotWiped)
 {
     Begin(Local);
     controller.Fail(sim::Bmic::kSenseLogicalDriveStatus, {.drive = 0});
     Rescan();
     ASSERT_TRUE(SA_SetEditableLogicalDriveEncryption(cda, 2, kEncrypted, false));
-    CommitAs(kOfficer, kPassword);
-    EXPECT_TRUE(HasData(0));
-    EXPECT_FALSE(HasData(2));
+    EXPECT_EQ(CommitAs(kOfficer, kPassword), 4);
+    EXPECT_TRUE(HasData(0) && HasData(2));
 }
 
 TEST_F(EncryptionCommit, DriveThatWasEncryptedMeanwhileIsNotWiped)
@@ -231,7 +231,7 @@ TEST_F(EncryptionCommit, DriveThatWasEncryptedMeanwhileIsNotWiped)
     ASSERT_TRUE(SA_SetEditableLogicalDriveEncryption(cda, 2, kEncrypted, false));
     controller.Edit([](sim::Controller& state) { state.logical_drives[2].encryption_flags = 1; });
     Rescan();
-    EXPECT_EQ(CommitAs(kOfficer, kPassword), 1);
+    EXPECT_EQ(CommitAs(kOfficer, kPassword), 4);
     EXPECT_TRUE(HasData(2));
 }
 

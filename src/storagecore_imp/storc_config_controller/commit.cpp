@@ -176,9 +176,9 @@ SA_COMMIT_RESULT SA_CommitEncryptedEditableConfigurationSafe(PCDA cda, SA_ENCRYP
     SC_LOG_TRACE("%s(%p, %u, %p, %zu):%u\n", __func__, static_cast<void*>(cda), ToUnderlying(role),
                  static_cast<const void*>(password), size, ToUnderlying(answer));
     if (answer != SA_CAN_COMMIT::kAllowed) return SA_COMMIT_RESULT::kRefused;
-    // The checksum test of the other form reads the controller again. Without it the steps would go by what staging
-    // saw, and would not notice a disk that has been lost since.
-    SA_ReInitializeCDA(cda);
+    // A login does not make a configuration that somebody else changed meanwhile safe to overwrite. The test also reads
+    // the controller again, so that the steps notice a disk that has been lost since staging.
+    if (!PassesCrcTest(cda)) return SA_COMMIT_RESULT::kControllerChanged;
     return __SA_CommitEditableConfiguration(cda, role, password, size);
 }
 

@@ -86,7 +86,7 @@ SA_CAN_COMMIT SA_CanCommitEditableConfiguration(PCDA cda);
 SA_COMMIT_RESULT SA_CommitEditableConfiguration(PCDA cda);
 
 /// The same with a login, which the controller is asked to verify when encryption changes are staged. A `Safe` form
-/// takes the size of the password's buffer. These commits do not test whether the controller has changed meanwhile.
+/// takes the size of the password's buffer.
 SA_CAN_COMMIT SA_CanCommitEncryptedEditableConfigurationSafe(PCDA cda, SA_ENCRYPTION_ROLE role, const char* password,
                                                              std::size_t size);
 SA_CAN_COMMIT SA_CanCommitEncryptedEditableConfiguration(PCDA cda, SA_ENCRYPTION_ROLE role, const char* password);
