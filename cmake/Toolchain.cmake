@@ -30,3 +30,11 @@ if(KEST_SANITIZERS)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${KEST_SANITIZERS})
 endif()
+
+if(KEST_LIBFUZZER)
+    # Neither ninja nor ccache looks into the list, so the compilers read a copy whose name holds its digest.
+    file(SHA1 ${PROJECT_SOURCE_DIR}/fuzz/coverage_ignore.txt digest)
+    set(coverage_ignore ${PROJECT_BINARY_DIR}/coverage_ignore-${digest}.txt)
+    configure_file(${PROJECT_SOURCE_DIR}/fuzz/coverage_ignore.txt ${coverage_ignore} COPYONLY)
+    add_compile_options(-fsanitize-coverage-ignorelist=${coverage_ignore})
+endif()

@@ -257,6 +257,8 @@ void Run(std::string_view input)
     Exercise(input);
     Require(sim::TakeObjections().empty(), "the machine objects to nothing");
     Require(sim::OpenHandles() == 0, "every management handle is closed");
+    // An input that frees all that it allocates needs no leak check from libFuzzer, which would run it again first.
+    sim::Install({}, sim::Log::kOff);
 }
 
 std::vector<std::string> Seeds()

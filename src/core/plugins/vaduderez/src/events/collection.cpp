@@ -35,18 +35,25 @@ bool FetchRecord(PCDA cda, bool serial_log, EventRecords& records)
     return record != nullptr;
 }
 
+/// Hands over what the sinks received for a controller, and forgets the controller: another may come to its address.
+EventRecords Take(std::map<PCDA, EventRecords>& received, PCDA cda)
+{
+    auto entry = received.extract(cda);
+    return entry ? std::move(entry.mapped()) : EventRecords{};
+}
+
 PendingRecords Drain(const CVizirAzidodaZeviAdapter& adapter)
 {
-    EventRecords& ordinary = g_VADU_Events_map[adapter.m_CDA];
-    EventRecords& serial = g_SL_VADU_Events_map[adapter.m_CDA];
+    PendingRecords pending{adapter.m_CDA, Take(g_VADU_Events_map, adapter.m_CDA),
+                           Take(g_SL_VADU_Events_map, adapter.m_CDA)};
     for (std::size_t fetched = 0; fetched < kMostEventsPerPass; ++fetched) {
-        if (FetchRecord(adapter.m_CDA, false, ordinary)) continue;
-        if (!FetchRecord(adapter.m_CDA, true, serial)) break;
-        std::cout << "Controller only had a serial log event: " << MessageOf(serial.back()) << std::endl;
+        if (FetchRecord(adapter.m_CDA, false, pending.ordinary)) continue;
+        if (!FetchRecord(adapter.m_CDA, true, pending.serial)) break;
+        std::cout << "Controller only had a serial log event: " << MessageOf(pending.serial.back()) << std::endl;
     }
     TraceData("Worker() adapter %s check for events results are %d events and %d serial events")
-        << adapter.m_Name << ordinary.size() << serial.size();
-    return {adapter.m_CDA, std::exchange(ordinary, {}), std::exchange(serial, {})};
+        << adapter.m_Name << pending.ordinary.size() << pending.serial.size();
+    return pending;
 }
 
 /// The controller tells of an imminent failure by location only. The host also gets an event from the drive itself.

@@ -3,6 +3,8 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/regex.hpp>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include "events/event_table.h"
@@ -16,10 +18,22 @@ using Setter = void (PI::CEvent::*)(const std::string&);
 constexpr Setter kSetters[] = {&PI::CEvent::SetPlaceHolder2, &PI::CEvent::SetPlaceHolder3, &PI::CEvent::SetPlaceHolder4,
                                &PI::CEvent::SetPlaceHolder5, &PI::CEvent::SetPlaceHolder6};
 
-std::string PatternFor(const std::string& keyword)
+std::string PatternTextFor(const std::string& keyword)
 {
     if (keyword.empty()) return R"([=\s]*\[?(\w*)\]?)";
     return R"(\s)" + boost::replace_all_copy(boost::trim_copy(keyword), " ", R"(\s*)") + R"([=\s]*\[?([\w:.]*)\]?)";
+}
+
+/// Compiled at the keyword's first use. Matching with a compiled expression is safe on any thread, and a map does not
+/// move its entries.
+const boost::regex& PatternFor(const std::string& keyword)
+{
+    static std::mutex mutex;
+    static std::map<std::string, const boost::regex, std::less<>> compiled;
+    const std::lock_guard lock(mutex);
+    if (const auto found = compiled.find(keyword); found != compiled.end()) return found->second;
+    constexpr auto kSyntax = boost::regex::perl | boost::regex::icase;
+    return compiled.emplace(keyword, boost::regex(PatternTextFor(keyword), kSyntax)).first->second;
 }
 
 /// False when there are fewer matches than that.
@@ -94,18 +108,18 @@ bool ConvertVaduEvtDetailToPIEvt(const _ControllerEvent& record, PI::CEvent& eve
 
 std::string FindStringValueAfter(const std::string& keyword, const std::string& message, int occurrence)
 {
-    const std::string pattern = PatternFor(keyword);
+    const boost::regex& pattern = PatternFor(keyword);
     std::string value;
     boost::smatch match;
-    if (FindMatch(message, boost::regex(pattern, boost::regex::perl | boost::regex::icase), occurrence, match)) {
+    if (FindMatch(message, pattern, occurrence, match)) {
         if (match[1].matched) {
             value = match[1];
-            TraceCall("Found match \"%s\" for \"%s\" in \"%s\"") << value << pattern << message;
+            TraceCall("Found match \"%s\" for \"%s\" in \"%s\"") << value << pattern.str() << message;
         } else {
-            TraceCall("No group found for \"%s\" in \"%s\"") << pattern << message;
+            TraceCall("No group found for \"%s\" in \"%s\"") << pattern.str() << message;
         }
     }
-    if (value.empty()) TraceCall("No match for \"%s\" in \"%s\"") << pattern << message;
+    if (value.empty()) TraceCall("No match for \"%s\" in \"%s\"") << pattern.str() << message;
     return value;
 }
 

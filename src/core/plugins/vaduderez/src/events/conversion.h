@@ -13,7 +13,7 @@ bool ConvertVaduEvtDetailToPIEvt(const _ControllerEvent& record, PI::CEvent& eve
 
 /// The value behind the `occurrence`-th appearance of `keyword`, counted from 1, or the empty text. The keyword is part
 /// of a regular expression, matches in any case, and must follow white space. The empty one reads the message's first
-/// word.
+/// word. Each keyword's expression is compiled once and kept: the keywords are the program's own, never a message's.
 std::string FindStringValueAfter(const std::string& keyword, const std::string& message, int occurrence);
 
 /// Writes the record's codes and message to the trace.
