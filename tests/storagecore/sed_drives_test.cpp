@@ -1,3 +1,5 @@
+#include <array>
+
 #include "sed_fixture.h"
 #include "storagecore/editable_array.h"
 #include "storagecore/editable_configuration.h"
@@ -116,9 +118,9 @@ TEST_F(SedDrives, DrivesAreTakenOverAndReverted)
 TEST_F(SedDrives, SelectionIsSentOnlyWhileEachDriveIsStillFit)
 {
     Select();
-    for (const std::uint16_t drive : {0, 1})
+    for (const std::uint16_t drive : std::to_array<std::uint16_t>({0, 1}))
         ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionTakeOwnership(to_own, drive)), 1);
-    for (const std::uint16_t drive : {4, 5})
+    for (const std::uint16_t drive : std::to_array<std::uint16_t>({4, 5}))
         ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionRevert(to_revert, drive)), 0);
     ASSERT_EQ(Code(SA_DoPhysicalDriveSEDEncryptionImport(to_import, 300)), 1);
 
