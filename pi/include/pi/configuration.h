@@ -48,6 +48,7 @@ class PI_API CLogicalDrive {
 public:
     static constexpr std::int32_t kNoArray = -1;
 
+    // Assignment copies m_ArrayNumber too: a record that kept its own would name another array once a list shifts.
     PI_VALUE_CLASS(CLogicalDrive);
 
     /// Reads a "LogicalDriveConfiguration" document, and never fails: a number that is missing or unreadable becomes

@@ -115,7 +115,7 @@ bool ModifyLuCache(const Commit& commit, const EDITABLE_LOGICAL_DRIVE& cache)
 /// failed one, is to be rebuilt first: moving its data now could take it off the only disk that still holds it.
 bool HasLostDisk(PCDA cda, const EDITABLE_LOGICAL_DRIVE& drive)
 {
-    using enum SA_LOGICAL_DRIVE_STATUS;
+    using enum wire::LogicalDriveStatus;  // not the alias: clang refuses it here
     constexpr std::array kLosing{kFailed, kInterimRecovery, kReadyForRecovery, kRecovering};
     const auto* array = FindEditableArray(cda, drive.editable_array_number);
     return std::ranges::count(kLosing, LiveStatus(cda, drive)) != 0 ||

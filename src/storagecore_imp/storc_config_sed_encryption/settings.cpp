@@ -115,6 +115,7 @@ SA_CAN_CHANGE_SED_KEY_IDENTIFIER SA_CanChangeControllerSEDEncryptionMasterKeyIde
         if (SA_CheckSEDEncryptionMasterKeyIdentifier(info->cda, info->pending.mode, identifier, given.length()) != 0) {
             return kInvalidIdentifier;
         }
+        // As text, not over the given size: "AB" is a change from "ABC", which begins with it.
         if (given.text() == info->pending.master_key_id.data()) return kUnchanged;
     }
     if (ModeForbidsKeyChange(info->status)) return kModeForbids;

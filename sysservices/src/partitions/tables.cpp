@@ -114,6 +114,7 @@ void AppendLogicalPartitions(int fd, std::uint64_t base, std::vector<ipart>& ent
 
 gpart::Kind KindOf(std::string_view type)
 {
+    // All sixteen bytes, not the first alone: a type GUID may begin with a zero byte and still name a partition.
     if (type.find_first_not_of('\0') == std::string_view::npos) return gpart::Kind::kUnused;
     return type == gpt::kSwapType ? gpart::Kind::kSwap : gpart::Kind::kOther;
 }

@@ -95,6 +95,7 @@ void ReadSizes(LogicalDrive& drive, PCDA cda, std::uint16_t number)
 
 void ReadAcceleration(LogicalDrive& drive, PCDA cda, std::uint16_t number)
 {
+    // From the live record: the editable getter answers 0 while no change is open, and a scan opens none.
     const std::uint32_t basic = SA_GetLogicalDriveBasicInfo(cda, number);
     drive.m_Accelerator = ld_info::Accelerator(basic);
     drive.m_AcceleratorValue = acceleratorMap.Find(drive.m_Accelerator).value_or(kNoValue);
