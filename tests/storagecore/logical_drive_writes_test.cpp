@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "round_trip.h"
+#include "storagecore/controller_operations.h"
 #include "storagecore/editable_settings.h"
 #include "storagecore/features.h"
 #include "storagecore/logical_drive.h"
@@ -62,6 +63,15 @@ Bytes BlockWith(std::initializer_list<std::pair<std::size_t, std::string_view>> 
     for (const auto& [offset, text] : parts) std::ranges::copy(text, &block.at(offset));
     return block;
 }
+
+// Partition tables as a host leaves them, and as an invalidation leaves them: an MBR, and a GPT whose alternate header
+// is at block 77.
+using namespace std::string_view_literals;
+const auto kAtBlock77 = std::pair<std::size_t, std::string_view>(32, "\x4D\0\0\0\0\0\0\0"sv);
+const Bytes kMbr = BlockWith({{510, "\x55\xAA"}}), kDeadMbr = BlockWith({{510, "\xDE\xAD"}});
+const Bytes kGpt = BlockWith({{0, "EFI PART"}, kAtBlock77}), kDeadGpt = BlockWith({{0, "DEADDEAD"}, kAtBlock77});
+const sim::Sectors kTables{{0, kMbr}, {1, kGpt}, {77, kGpt}};
+const sim::Sectors kDeadTables{{0, kDeadMbr}, {1, kDeadGpt}, {77, kDeadGpt}};
 
 TEST_P(LogicalDriveWrites, EveryRaidLevelIsCreatedAndReadsBackAsAsked)
 {
@@ -263,36 +273,131 @@ TEST_P(LogicalDriveWrites, DeletingAllGoesOnAfterAFailureAndReportsIt)
 
 TEST_P(LogicalDriveWrites, OnlyTheSignaturesOfPartitionTablesAreSpoilt)
 {
-    using namespace std::string_view_literals;
-    const auto at_block_77 = std::pair(32, "\x4D\0\0\0\0\0\0\0"sv);
-    const Bytes mbr = BlockWith({{510, "\x55\xAA"}}), dead_mbr = BlockWith({{510, "\xDE\xAD"}});
-    const Bytes gpt = BlockWith({{0, "EFI PART"}, at_block_77}), dead_gpt = BlockWith({{0, "DEADDEAD"}, at_block_77});
-    const Bytes other = BlockWith({at_block_77});
-    const sim::Sectors tables{{0, mbr}, {1, gpt}, {77, gpt}};
+    const Bytes other = BlockWith({kAtBlock77});
     const struct {
         const char* name;
         sim::Sectors before, after;
         std::uint8_t encryption_flags = 0;
         sim::Status status = sim::Status::kOk;
     } kCases[] = {
-        {"all", tables, {{0, dead_mbr}, {1, dead_gpt}, {77, dead_gpt}}},
-        {"no GPT", {{0, mbr}, {1, other}, {77, gpt}}, {{0, dead_mbr}, {1, other}, {77, gpt}}},
-        {"no MBR, no alternate", {{0, other}, {1, gpt}, {77, other}}, {{0, other}, {1, dead_gpt}, {77, other}}},
-        {"encrypted", tables, tables, 1},
-        {"erasing", tables, tables, 0, static_cast<sim::Status>(15)},
+        {"all", kTables, kDeadTables},
+        {"no GPT", {{0, kMbr}, {1, other}, {77, kGpt}}, {{0, kDeadMbr}, {1, other}, {77, kGpt}}},
+        {"no MBR, no alternate", {{0, other}, {1, kGpt}, {77, other}}, {{0, other}, {1, kDeadGpt}, {77, other}}},
+        {"encrypted", kTables, kTables, 1},
+        {"erasing", kTables, kTables, 0, static_cast<sim::Status>(15)},
     };
     for (const auto& row : kCases) {
         if (row.encryption_flags != 0 && !IsModern()) continue;
         sim::Controller built = TwoArrays();
-        built.logical_drives[0].sectors = tables;
+        built.logical_drives[0].sectors = kTables;
         built.logical_drives[1].sectors = row.before;
         built.logical_drives[1].encryption_flags = row.encryption_flags;
         built.logical_drives[1].status = row.status;
         Open(built);
-        _SA_InvalidateLogicalDrivePartitionTables(cda, 1);
+        KeptPartitionTables kept;
+        _SA_InvalidateLogicalDrivePartitionTables(cda, 1, kept);
         EXPECT_EQ(Volume(1).sectors, row.after) << row.name;
-        EXPECT_EQ(Volume(0).sectors, tables) << row.name;
+        EXPECT_EQ(Volume(0).sectors, kTables) << row.name;
     }
+}
+
+/// Every logical drive with partition tables, deleted by a commit or by clearing the configuration.
+class PartitionTablesOfDeletedDrives : public LogicalDriveWrites {
+protected:
+    static constexpr std::uint16_t kDrives = 6;
+
+    void OpenPartitioned()
+    {
+        sim::Controller built = TwoArrays();
+        for (auto& [number, volume] : built.logical_drives) volume.sectors = kTables;
+        Open(built);
+    }
+
+    SA_COMMIT_ERRORS CommitDeletion(const Numbers& deleted)
+    {
+        EXPECT_TRUE(SA_CreateEditableConfiguration(cda));
+        for (const std::uint16_t ld : deleted) EXPECT_TRUE(SA_DeleteEditableLogicalDrive(cda, ld));
+        return Commit();
+    }
+
+    /// What the writes left on each block of a logical drive, also of one that is gone.
+    sim::Sectors WrittenTo(std::uint16_t ld) const
+    {
+        sim::Sectors blocks;
+        for (const sim::Command& write : controller.Commands(sim::Scsi::kWrite16, {.drive = ld})) {
+            const auto address = std::accumulate(&write.cdb.at(2), &write.cdb.at(2) + 8, std::uint64_t{0},
+                                                 [](std::uint64_t high, std::uint8_t low) { return high << 8 | low; });
+            blocks[address] = write.payload;
+        }
+        return blocks;
+    }
+
+    /// Whose deletion the controller refuses.
+    enum class Refused { kNone, kLastDeleted, kAll };
+
+    void Refuse(Refused refused, const Numbers& deleted) const
+    {
+        if (refused == Refused::kLastDeleted) controller.Fail(Bmic::kSetConfiguration, {.drive = deleted.back()});
+        // Where one command deletes every drive, it is refused; elsewhere the deletion of drive 2 is.
+        if (refused == Refused::kAll && IsModern()) controller.Fail(Bmic::kClearConfiguration);
+        if (refused == Refused::kAll && !IsModern()) controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, PartitionTablesOfDeletedDrives, kBothKinds, KindName);
+
+TEST_P(PartitionTablesOfDeletedDrives, SurvivorGetsThemBackAndADeletedDriveKeepsThemSpoilt)
+{
+    using enum Refused;
+    const struct {
+        const char* name;
+        Numbers deleted;  ///< None: the configuration is cleared.
+        Refused refused;
+        std::uint64_t result;
+    } kCases[] = {
+        {"deletion refused", {2}, kLastDeleted, commit_error::kDeletion},
+        {"one deletion of two refused", {2, 5}, kLastDeleted, commit_error::kDeletion},
+        {"deletion accepted", {2}, kNone, commit_error::kNone},
+        {"deletion of all refused", {0, 1, 2, 3, 4, 5}, kAll, commit_error::kDeletion},
+        {"clear refused", {}, kAll, 0},
+        {"clear accepted", {}, kNone, kClearConfigurationRemoveLogicalDrives},
+    };
+    for (const auto& row : kCases) {
+        OpenPartitioned();
+        Refuse(row.refused, row.deleted);
+        const std::uint64_t result = row.deleted.empty()
+                                         ? SA_DoClearConfiguration(cda, kClearConfigurationRemoveLogicalDrives)
+                                         : CommitDeletion(row.deleted);
+        EXPECT_EQ(result, row.result) << row.name;
+        controller.Heal();
+
+        const auto left = controller.LogicalDrives();
+        for (std::uint16_t ld = 0; ld < kDrives; ++ld) {
+            if (left.contains(ld)) {
+                EXPECT_EQ(left.at(ld).sectors, kTables) << row.name << ", ld " << ld;
+            } else {
+                EXPECT_EQ(WrittenTo(ld), kDeadTables) << row.name << ", ld " << ld;
+            }
+        }
+    }
+}
+
+TEST_P(PartitionTablesOfDeletedDrives, BlockWrittenMeanwhileStaysAndAFailedRestoreIsLogged)
+{
+    OpenPartitioned();
+    // Someone else writes block 0 once it is spoilt: it reads back neither as it was nor as it was left.
+    controller.Rewrite(sim::Scsi::kRead16,
+                       [](Bytes& data) {
+                           if (data == kDeadMbr) data.at(0) = 0xEB;
+                       },
+                       {.drive = 2});
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
+    // The three spoiling writes pass, and the restore of block 1 fails.
+    controller.Fail(sim::Scsi::kWrite16, {.drive = 2, .skip = 3, .times = 1});
+    support::DebugLog log;
+
+    EXPECT_EQ(CommitDeletion({2}), commit_error::kDeletion);
+    EXPECT_EQ(Volume(2).sectors, (sim::Sectors{{0, kDeadMbr}, {1, kDeadGpt}, {77, kGpt}}));
+    EXPECT_THAT(log.Take(), testing::Contains("Failed to restore block 1 of ld 2\n"));
 }
 
 TEST_P(LogicalDriveWrites, LastSpareIsRemovedAndUnchangedSparesAreNotSent)

@@ -80,10 +80,19 @@ std::uint32_t CanDisableSedEncryption(PCDA cda, bool with_logical_drives)
 
 bool RemoveLogicalDrives(PCDA cda)
 {
+    KeptPartitionTables kept;
     for (const std::uint16_t number : Enumerate(SA_EnumerateControllerLogicalDrives, cda)) {
-        _SA_InvalidateLogicalDrivePartitionTables(cda, number);
+        _SA_InvalidateLogicalDrivePartitionTables(cda, number, kept);
     }
-    return DeleteEveryLogicalDrive(cda, /*register_disks=*/true);
+    if (DeleteEveryLogicalDrive(cda, /*register_disks=*/true)) return true;
+
+    // A drive whose deletion failed still holds its data: its partitions are put back, so that the host finds them.
+    LogicalDriveSet survivors = kept.Drives();
+    for (std::uint16_t number = 0; number < survivors.size(); ++number) {
+        if (survivors[number] && IsGone(cda, number)) survivors[number] = false;
+    }
+    kept.Restore(cda, survivors);
+    return false;
 }
 
 bool RemoveEncryption(PCDA cda) { return SA_ClearEncryptionConfigurationSafe(cda, nullptr, 0); }

@@ -24,7 +24,7 @@ bool DeleteAll(PCDA cda)
     return DeleteEveryLogicalDrive(cda, /*register_disks=*/false);
 }
 
-bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers)
+bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers, KeptPartitionTables& kept)
 {
     bool done = true;
     for (const auto number : numbers) {
@@ -32,7 +32,7 @@ bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers)
         if (is_cache && !__SA_DestroyLUCacheLogicalDrive(cda, number)) done = false;
     }
     for (const auto number : numbers) {
-        _SA_InvalidateLogicalDrivePartitionTables(cda, number);
+        _SA_InvalidateLogicalDrivePartitionTables(cda, number, kept);
         if (!__SA_DeleteLogicalDrive(cda, number)) done = false;
     }
     return done;
@@ -42,14 +42,6 @@ bool DeleteSome(PCDA cda, std::span<const std::uint16_t> numbers)
 bool MayBeEncrypted(PCDA cda, std::uint16_t number)
 {
     return !CachedLogicalDriveStatus(cda, number) || IsEncrypted(cda, number);
-}
-
-/// Asks the controller. A drive that cannot be read may still be there.
-bool IsGone(PCDA cda, std::uint16_t number)
-{
-    wire::LOGICAL_DRIVE_CONFIG record;
-    return SA_GetSenseConfigurationBuffer(cda, number, &record) &&
-           record.get(wire::LOGICAL_DRIVE_CONFIG::data_drive_count) == 0;
 }
 
 void NoteSurvivors(Commit& commit)
@@ -91,12 +83,15 @@ SA_COMMIT_ERRORS DeleteLogicalDrives(Commit& commit)
     const auto numbers = commit.staged.DeletedLogicalDrives();
     if (numbers.empty()) return commit_error::kNone;
 
-    for (const auto number : numbers) _SA_InvalidateLogicalDrivePartitionTables(commit.cda, number);
+    KeptPartitionTables kept;
+    for (const auto number : numbers) _SA_InvalidateLogicalDrivePartitionTables(commit.cda, number, kept);
     const bool all = DeletesEveryDrive(commit);
     if (all) commit.fresh = true;
-    if (all ? DeleteAll(commit.cda) : DeleteSome(commit.cda, numbers)) return commit_error::kNone;
+    if (all ? DeleteAll(commit.cda) : DeleteSome(commit.cda, numbers, kept)) return commit_error::kNone;
 
     NoteSurvivors(commit);
+    // A drive whose deletion failed still holds its data: its partitions are put back, so that the host finds them.
+    kept.Restore(commit.cda, commit.survivors);
     return commit_error::kDeletion | KeepBootingFromSurvivors(commit);
 }
 

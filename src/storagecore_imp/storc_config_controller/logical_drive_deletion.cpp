@@ -37,6 +37,13 @@ bool __SA_DeleteLogicalDrive(PCDA cda, std::uint16_t ld_number)
     return true;
 }
 
+bool IsGone(PCDA cda, std::uint16_t ld_number)
+{
+    wire::LOGICAL_DRIVE_CONFIG record;
+    return SA_GetSenseConfigurationBuffer(cda, ld_number, &record) &&
+           record.get(wire::LOGICAL_DRIVE_CONFIG::data_drive_count) == 0;
+}
+
 bool __SA_DeleteAllLogicalDrives(PCDA cda)
 {
     // A drive that cannot be read is not enumerated, and so survives.

@@ -5,6 +5,7 @@
 #include "storc_config_controller/editable_records.h"
 #include "storc_config_controller/logical_drive_writes.h"
 #include "syscore/commands.h"
+#include "syscore/debug.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ public:
 
     bool WriteBack() { return Transfer(SC_DIRECTION::kWrite); }
 
+    std::uint64_t address() const { return address_; }
+
 private:
     bool Transfer(SC_DIRECTION direction)
     {
@@ -66,18 +69,37 @@ private:
     std::uint64_t address_ = 0;
 };
 
-void SpoilMasterBootRecord(Block& block)
+/// Writes the block with one field changed, once `kept` has it as it was read and as it is written.
+template <class Field>
+bool Spoil(Block& block, Field field, const typename Field::Value& spoilt, std::uint16_t ld_number,
+           KeptPartitionTables& kept)
+{
+    const syscore::OwnedArray<std::uint8_t> read(block.view().size());
+    if (!read) return false;
+    std::ranges::copy(block.view().bytes(), read.begin());
+    block.view().set(field, spoilt);
+    return kept.Keep(ld_number, block.address(), {read.data(), read.size()}, block.view().bytes()) && block.WriteBack();
+}
+
+void SpoilMasterBootRecord(Block& block, std::uint16_t ld_number, KeptPartitionTables& kept)
 {
     if (!block.Read(mbr::kBlock) || block.view().get(mbr::signature) != mbr::kValid) return;
-    block.view().set(mbr::signature, mbr::kSpoilt);
-    block.WriteBack();
+    Spoil(block, mbr::signature, mbr::kSpoilt, ld_number, kept);
 }
 
 /// True when there was a header, and it is spoilt. It stays in `block`.
-bool SpoilGptHeader(Block& block, std::uint64_t address)
+bool SpoilGptHeader(Block& block, std::uint64_t address, std::uint16_t ld_number, KeptPartitionTables& kept)
 {
     if (!block.Read(address) || block.view().get(gpt::signature) != gpt::kValid) return false;
-    block.view().set(gpt::signature, gpt::kSpoilt);
+    return Spoil(block, gpt::signature, gpt::kSpoilt, ld_number, kept);
+}
+
+/// Puts the block back where it still holds what was written over it.
+bool PutBack(Block& block, std::uint64_t address, wire::ByteSpan read, wire::ByteSpan written)
+{
+    if (!block.Read(address)) return false;
+    if (!std::ranges::equal(block.view().bytes(), written)) return true;
+    block.view().assign(read);
     return block.WriteBack();
 }
 
@@ -91,14 +113,62 @@ bool HasPlainAccessibleBlocks(PCDA cda, std::uint16_t ld_number, const LogicalDr
 
 }  // namespace
 
-void _SA_InvalidateLogicalDrivePartitionTables(PCDA cda, std::uint16_t ld_number)
+bool KeptPartitionTables::Keep(std::uint16_t ld_number, std::uint64_t address, wire::ByteSpan read,
+                               wire::ByteSpan written)
+{
+    const auto same = [&](const Kept& block) { return block.ld_number == ld_number && block.address == address; };
+    const auto used = std::span(blocks_).first(count_);
+    if (const auto found = std::ranges::find_if(used, same); found != used.end()) {
+        if (found->written.size() != written.size()) return false;
+        std::ranges::copy(written, found->written.begin());
+        return true;
+    }
+
+    if (count_ == blocks_.size()) return false;
+    Kept block{.ld_number = ld_number,
+               .address = address,
+               .read = syscore::OwnedArray<std::uint8_t>(read.size()),
+               .written = syscore::OwnedArray<std::uint8_t>(written.size())};
+    if (!block.read || !block.written) return false;
+    std::ranges::copy(read, block.read.begin());
+    std::ranges::copy(written, block.written.begin());
+    blocks_[count_++] = std::move(block);
+    return true;
+}
+
+void KeptPartitionTables::Restore(PCDA cda, const LogicalDriveSet& survivors) const
+{
+    for (const Kept& kept : std::span(blocks_).first(count_)) {
+        if (!survivors[kept.ld_number]) continue;
+        const auto drive = FindLogicalDrive(cda, kept.ld_number);
+        if (drive && SA_RequestLogicalDriveDescriptors(cda) && drive->descriptor) {
+            Block block(drive->descriptor.get(), static_cast<std::uint16_t>(kept.read.size()));
+            if (PutBack(block, kept.address, {kept.read.data(), kept.read.size()},
+                        {kept.written.data(), kept.written.size()}))
+                continue;
+        }
+        SC_LOG_ERROR("Failed to restore block %llu of ld %u\n", static_cast<unsigned long long>(kept.address),
+                     kept.ld_number);
+    }
+}
+
+LogicalDriveSet KeptPartitionTables::Drives() const
+{
+    LogicalDriveSet drives;
+    for (const Kept& kept : std::span(blocks_).first(count_)) drives[kept.ld_number] = true;
+    return drives;
+}
+
+void _SA_InvalidateLogicalDrivePartitionTables(PCDA cda, std::uint16_t ld_number, KeptPartitionTables& kept)
 {
     const auto drive = FindLogicalDrive(cda, ld_number);
     if (!drive || !HasPlainAccessibleBlocks(cda, ld_number, *drive)) return;
     if (!SA_RequestLogicalDriveDescriptors(cda) || !drive->descriptor) return;
 
     Block block(drive->descriptor.get(), drive->block_size != 0 ? drive->block_size : kDefaultBlockSize);
-    SpoilMasterBootRecord(block);
-    if (!SpoilGptHeader(block, gpt::kBlock)) return;
-    if (const std::uint64_t alternate = block.view().get(gpt::alternate_block)) SpoilGptHeader(block, alternate);
+    SpoilMasterBootRecord(block, ld_number, kept);
+    if (!SpoilGptHeader(block, gpt::kBlock, ld_number, kept)) return;
+    if (const std::uint64_t alternate = block.view().get(gpt::alternate_block)) {
+        SpoilGptHeader(block, alternate, ld_number, kept);
+    }
 }
