@@ -16,11 +16,13 @@ std::string Stored(int label) { return std::string(kLabelPrefix) + std::to_strin
 
 const std::string& Resolve(const std::string& stored, std::string& cache)
 {
-    if (stored.starts_with(kTextPrefix)) {
-        cache.assign(stored, kTextPrefix.size());
-    } else if (stored.starts_with(kLabelPrefix) && stored != kLabelPrefix) {
+    if (stored.size() <= kTextPrefix.size()) {
+        cache = stored;
+    } else if (stored.starts_with(kLabelPrefix)) {
         const int label = VEK::ReadDecimal<int>(stored.substr(kLabelPrefix.size())).value_or(0);
         CLanguageSupport::ResolveString(static_cast<std::uint32_t>(label), cache);
+    } else if (stored.starts_with(kTextPrefix)) {
+        cache.assign(stored, kTextPrefix.size());
     } else {
         cache = stored;
     }

@@ -46,7 +46,7 @@ TEST_F(Event, StoredPlaceholderIsReadByItsPrefix)
     CLanguageSupport::ResolveString(0, label_zero);
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
-        {"T:", ""},
+        {"T:", "T:"},
         {"T:I:10000", "I:10000"},
         {"t:x", "t:x"},
         {"I:", "I:"},
@@ -128,16 +128,17 @@ TEST_F(Event, MessageHasNineLabelledTexts)
 TEST_F(Event, EachPlaceholderReplacesItsFirstMarker)
 {
     const struct {
-        const char *text, *first, *third, *description, *used;
+        const char *text, *stored_first, *third, *description, *used;
     } cases[] = {
-        {"%3 and %3", "A", "Z", "Z and %3", "[Z]"},
-        {"x %1 y", "%3", "Z", "x Z y", "[%3, Z]"},
+        {"%3 and %3", "T:A", "Z", "Z and %3", "[Z]"},
+        {"x %1 y", "T:%3", "Z", "x Z y", "[%3, Z]"},
         {"%1 %3", "", "Z", "%1 Z", "[Z]"},
-        {"plain", "A", "Z", "plain", "[]"},
+        {"%1 %3", "T:", "Z", "T: Z", "[T:, Z]"},
+        {"plain", "T:A", "Z", "plain", "[]"},
     };
     for (const auto& c : cases) {
         CatalogText() = c.text;
-        event.SetPlaceHolder1(c.first);
+        event.m_PlaceHolder1 = c.stored_first;
         event.SetPlaceHolder3(c.third);
         EXPECT_EQ(Shown("Description"), c.description);
         EXPECT_EQ(Shown("Placeholders"), c.used);

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "events/collection.h"
 #include "events/conversion.h"
 #include "events/event_table.h"
+#include "pi/plugin_helper.h"
 #include "unconfirmed_values.h"
 #include "vek/waiter.h"
 
@@ -108,6 +111,22 @@ TEST(EventCollection, SkipsWhatTheHostIsNotToSeeAndAddsTheDrivesOwnSmartEvent)
     events = events_of(nullptr);
     ASSERT_THAT(events, ElementsAre(is(12040), is(12072)));
     EXPECT_EQ(events[0].m_SourceID, 0xFFFFFFFFFFFFFFFF);
+}
+
+TEST(EventCollection, DescriptionsShowAnEmptyTextAsStoredAndLeaveAMissingValuesMarker)
+{
+    const EventRecords records{Record({2, 10, 0}), Record({2, 6, 13}, "Expander Phy Err Thresh Exceeded,  "),
+                               Record({1, 0, 0}, "Hot-plug drive removed, Port=1I")};
+    std::vector<PI::CEvent> events;
+    AddEvt(Topology(), nullptr, records, events);  // No adapter has this data area, so its name is empty.
+    std::vector<std::string> descriptions;
+    for (PI::CEvent& event : events) {
+        const auto fields = PI::CPluginHelper::StringifyEventMessage(event);
+        descriptions.push_back(std::map(fields.begin(), fields.end()).at("Description"));
+    }
+    EXPECT_THAT(descriptions, ElementsAre("Adapter T:: Encryption hardware failed",
+                                          "Adapter T:: Link (PHY) error threshold exceeded, T:",
+                                          "Adapter T:: Hot-plug drive removed, Port=1I Box=%3 Bay=%4"));
 }
 
 TEST(EventCollection, WhatTheSinksReceiveGoesWithTheNextDrain)

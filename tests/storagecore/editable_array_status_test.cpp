@@ -75,6 +75,17 @@ TEST_F(EditableArrayStatus, FailedDriveCountsOnlyWhileItIsListed)
     EXPECT_EQ(Status(), 0x1U);
 }
 
+TEST_F(EditableArrayStatus, FailedSpareThatIsTooSmallReadsTheSameLiveAndStaged)
+{
+    Stage([](sim::Controller& state) {
+        sim::AddDevice(state, 3, sim::Hdd(102'399 + sim::kReservedBlocks));
+        sim::FailDrive(state, 3);
+    });
+    EXPECT_EQ(SA_GetArrayStatusInfo(cda, 0), 0x88U);
+    EXPECT_EQ(Status(), 0x88U);
+    EXPECT_EQ(SA_GetArrayHealth(cda, 0), SA_HEALTH::kWarning);
+}
+
 TEST_F(EditableArrayStatus, KnowsTroubleWithSelfEncryptingDrives)
 {
     Stage();

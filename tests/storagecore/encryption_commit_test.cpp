@@ -290,6 +290,29 @@ TEST_F(EncryptionCommit, KeyCacheAndBootPasswordStateReadBack)
     EXPECT_EQ(Status() & 0x3000, 0U);
 }
 
+TEST_F(EncryptionCommit, KeyCacheFlagsAreTheControllersOnlyWhenEnabling)
+{
+    struct Case {
+        std::uint64_t word;
+        sim::Bytes record;
+    };
+    // The controller's word at 16 of the attributes is 0x0142: the second flag set, and a bit of its own.
+    const Case cases[] = {
+        {0x4000'0000'0000'0000, Record(28, {{0, kPassword}})},
+        {0xC000'0000'0009'0005, Record(28, {{0, kPassword}, {20, "\x43\x01"}, {24, "\x05"}, {26, "\x09"}})},
+        {0x8000'0000'0009'0005, Record(28, {{0, kPassword}, {20, "\x41\x01"}, {24, "\x05"}, {26, "\x09"}})},
+    };
+    for (const Case& each : cases) {
+        Begin(Both(Remote, [](sim::Controller& built) {
+            built.settings.key_cache.bytes[16] = 0x42;
+            built.settings.key_cache.bytes[17] = 0x01;
+        }));
+        const CdaLock lock(cda);
+        ASSERT_TRUE(_SA_SetEncryptionKeyCache(cda, {kOfficer, {kPassword, sizeof kPassword}}, each.word));
+        EXPECT_EQ(Payload(14), each.record) << std::hex << each.word;
+    }
+}
+
 TEST_F(EncryptionCommit, SwitchesOffAndOnAndClears)
 {
     Begin(Both(Local, NothingEncrypted));

@@ -59,7 +59,8 @@ public:
     _SEVERITY m_Severity = SEVERITY_INFORMATION;
     std::uint64_t m_Timestamp = 0;  ///< Milliseconds since the epoch.
 
-    /// As stored: "T:" and a text, or "I:" and a label id in decimal. Anything else is read as it stands.
+    /// As stored: "T:" and a text, or "I:" and a label id in decimal. Anything else, a prefix alone too, is read as it
+    /// stands.
     std::string m_PlaceHolder1;
     std::string m_PlaceHolder2;
     std::string m_PlaceHolder3;

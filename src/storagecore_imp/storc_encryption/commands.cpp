@@ -148,9 +148,10 @@ bool _SA_SetEncryptionKeyCache(PCDA cda, const Login& login, std::uint64_t word)
 
     EncryptionCommand<R> command(kSetKekCache, login);
     if ((word & key_cache::kEnabled) != 0) {
-        command.With(R::flags, present.get(wire::KEK_CACHE_ATTRIBUTES::flags)).With(R::enabled, true);
+        command.With(R::flags, present.get(wire::KEK_CACHE_ATTRIBUTES::flags))
+            .With(R::enabled, true)
+            .With(R::second_flag, (word & key_cache::kSecondFlag) != 0);
     }
-    command.With(R::second_flag, (word & key_cache::kSecondFlag) != 0);
     command.With(R::first_size, key_cache::FirstSize(word)).With(R::second_size, key_cache::SecondSize(word));
     return Reported(command.Send(cda), "  Set key cache failed on set.\n");
 }

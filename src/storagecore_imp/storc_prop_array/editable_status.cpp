@@ -36,8 +36,7 @@ SA_ARRAY_STATUS LiveConditions(PCDA cda, const EDITABLE_ARRAY& array, const Arra
     }
     const DeviceSet data(array.DataDrives());
     const DeviceSet spares(array.SpareDrives());
-    conditions |= DriveConditions(cda, live, data, spares, live.failed_drives & (data | spares));
-    return conditions | SpareSizeCondition(cda, spares, layout.end());
+    return conditions | DriveConditions(cda, live, data, spares, live.failed_drives & (data | spares), layout.end());
 }
 
 SA_ARRAY_STATUS StagedConditions(PCDA cda, const EDITABLE_ARRAY& array)

@@ -67,7 +67,7 @@ SA_ARRAY_STATUS LogicalDriveConditions(PCDA cda, std::uint16_t ld_number)
 }
 
 SA_ARRAY_STATUS DriveConditions(PCDA cda, const ArrayRecord& array, const DeviceSet& data, const DeviceSet& spares,
-                                const DeviceSet& failed)
+                                const DeviceSet& failed, std::uint64_t blocks_needed)
 {
     SA_ARRAY_STATUS conditions = 0;
     const std::uint16_t limit = DeviceNumberLimit(cda);
@@ -83,18 +83,13 @@ SA_ARRAY_STATUS DriveConditions(PCDA cda, const ArrayRecord& array, const Device
     for (const std::uint16_t drive : (array.data_drives | array.spare_drives).Below(limit)) {
         if (pd_encryption::IsForeign(SA_GetPhysicalDriveEncryptionInfo(cda, drive))) conditions |= kForeignSed;
     }
+    for (const std::uint16_t number : spares) {
+        const auto spare = FindDrive(cda, number);
+        if (spare && spare->configurable_blocks < blocks_needed) conditions |= kSpareTooSmall;
+    }
     if (array.missing_drive_count != 0) conditions |= kDataDriveFailed;
     if (!array.activated_spares.Empty()) conditions |= kSpareActive;
     return conditions;
-}
-
-SA_ARRAY_STATUS SpareSizeCondition(PCDA cda, const DeviceSet& spares, std::uint64_t blocks_needed)
-{
-    for (const std::uint16_t number : spares) {
-        const auto spare = FindDrive(cda, number);
-        if (spare && spare->configurable_blocks < blocks_needed) return kSpareTooSmall;
-    }
-    return 0;
 }
 
 SA_ARRAY_STATUS BlockSizeCondition(std::uint32_t block_size)
@@ -114,8 +109,8 @@ SA_ARRAY_STATUS SA_GetArrayStatusInfo(PCDA cda, std::uint16_t array_number)
         conditions |= LogicalDriveConditions(cda, number) | KeyCondition(cda, number);
         conditions |= layout.Step(drive.offset, drive.blocks_per_drive);
     }
-    conditions |= DriveConditions(cda, *array, array->data_drives, array->spare_drives, array->failed_drives);
-    conditions |= SpareSizeCondition(cda, array->spare_drives.Without(array->failed_drives), layout.end());
+    conditions |=
+        DriveConditions(cda, *array, array->data_drives, array->spare_drives, array->failed_drives, layout.end());
     return ConditionsOrOk(conditions);
 }
 

@@ -27,11 +27,10 @@ private:
 /// What a logical drive's status code, LU cache and self-encrypting drives add.
 SA_ARRAY_STATUS LogicalDriveConditions(PCDA cda, std::uint16_t ld_number);
 
-/// What the physical drives add, apart from the size of the spares. Only the drives in `failed` count as failed.
+/// What the physical drives add. Only the drives in `failed` count as failed, and every spare, failed or not, must
+/// hold `blocks_needed`.
 SA_ARRAY_STATUS DriveConditions(PCDA cda, const ArrayRecord& array, const DeviceSet& data, const DeviceSet& spares,
-                                const DeviceSet& failed);
-
-SA_ARRAY_STATUS SpareSizeCondition(PCDA cda, const DeviceSet& spares, std::uint64_t blocks_needed);
+                                const DeviceSet& failed, std::uint64_t blocks_needed);
 
 SA_ARRAY_STATUS BlockSizeCondition(std::uint32_t block_size);
 
