@@ -307,7 +307,9 @@ TEST_F(Json, ABatteryStandsUnderItsAdapterAndMayFreeze)
     battery.m_DesignVoltage = 10;
     battery.m_Status = VAL_CHARGING;
 
-    EXPECT_THAT(Text(), HasSubstr(R"("BBU":[{"@Nr":0,"Name":"Battery","Type":"FBU","Temperature":-5,"Current":0.5,)"
+    // Hosts read the temperature as an unsigned 64-bit number: below zero it is the two's complement.
+    EXPECT_THAT(Text(), HasSubstr(R"("BBU":[{"@Nr":0,"Name":"Battery","Type":"FBU","Temperature":18446744073709551611,)"
+                                  R"("Current":0.5,)"
                                   R"("Voltage":5.400000095367432,"DesignedVoltage":10.0,"BBUStatus":"Charging"}]}])"));
 }
 
