@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "plugin.h"
+
 /// The realloc that is to fail, counted from 1. RapidJSON's buffers grow by it.
 static thread_local int failing_realloc = 0;
 
@@ -75,6 +77,21 @@ TEST_F(Json, WithoutMemoryIsAFailureAndNoText)
     }
     failing_realloc = 0;
     EXPECT_EQ(Text(), whole);
+}
+
+// The host may keep its string from one call to the next: what it finds there after a failure is no document.
+TEST(JsonCommand, AFailedBuildLeavesTheHostAnEmptyText)
+{
+    IPLUGINAPI_IMPL plugin;
+    plugin.m_State.m_Adapters.emplace_back().m_Name = "Adapter";
+    std::string text;
+    ASSERT_EQ(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_SUCCESS);
+    EXPECT_THAT(text, HasSubstr(R"("Name":"Adapter")"));
+
+    failing_realloc = 1;
+    EXPECT_EQ(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_GENERAL);
+    failing_realloc = 0;
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(Json, AnAdapterAndItsPortHaveTheirMembersInOrder)
@@ -290,7 +307,9 @@ TEST_F(Json, ABatteryStandsUnderItsAdapterAndMayFreeze)
     battery.m_DesignVoltage = 10;
     battery.m_Status = VAL_CHARGING;
 
-    EXPECT_THAT(Text(), HasSubstr(R"("BBU":[{"@Nr":0,"Name":"Battery","Type":"FBU","Temperature":-5,"Current":0.5,)"
+    // Hosts read the temperature as an unsigned 64-bit number: below zero it is the two's complement.
+    EXPECT_THAT(Text(), HasSubstr(R"("BBU":[{"@Nr":0,"Name":"Battery","Type":"FBU","Temperature":18446744073709551611,)"
+                                  R"("Current":0.5,)"
                                   R"("Voltage":5.400000095367432,"DesignedVoltage":10.0,"BBUStatus":"Charging"}]}])"));
 }
 

@@ -97,8 +97,8 @@ void PrintTo(const Request& request, std::ostream* out) { *out << request.name; 
 class ArrayNumbersMoved : public ArrayNumbers, public testing::WithParamInterface<Request> {};
 
 // The model still holds the numbers of the scan, while the storage core has read the controller again and counts the
-// first array in once more.
-TEST_P(ArrayNumbersMoved, ARequestIsRefusedUntilARescanShowsTheNewNumbers)
+// first array in once more. Nothing but the refusal asks for the rescan that shows the new numbers.
+TEST_P(ArrayNumbersMoved, ARefusedRequestHasTheControllerRescannedAndTheHostCalledBack)
 {
     Load(GetParam().prepare);
     RunAPass();
@@ -107,10 +107,11 @@ TEST_P(ArrayNumbersMoved, ARequestIsRefusedUntilARescanShowsTheNewNumbers)
     target.Heal();
     Check(Volume(1), OP_START_OCE);  // Its trial reads the controller again; the model stays.
 
+    const unsigned seen = host.Notifications();
     EXPECT_EQ(GetParam().send(*this), ERR_GENERAL);
     EXPECT_TRUE(target.Writes().empty());
 
-    Rescan();
+    host.AwaitNotification(seen);
     ASSERT_EQ(GetParam().send(*this), ERR_SUCCESS);
     GetParam().expect(*this);
     EXPECT_EQ(Stored(0).drives, (Numbers{0, 1}));

@@ -88,7 +88,11 @@ PI::_ERROR_CODE IPLUGINAPI_IMPL::ExportJSON(std::string& text)
     std::unique_lock data_lock(m_State.m_DataLock);
     // Held until the copy is made: another thread's failed attempt would empty the document.
     const std::scoped_lock json_lock(m_JSONLock);
-    if (GetJSON(m_State, m_JSON) != PI::ERR_SUCCESS) return PI::ERR_GENERAL;
+    if (GetJSON(m_State, m_JSON) != PI::ERR_SUCCESS) {
+        // Reported as a failure, with no text: a document that the host kept from before must not pass for this one.
+        text.clear();
+        return PI::ERR_GENERAL;
+    }
 
     data_lock.unlock();
     text = m_JSON;

@@ -157,7 +157,8 @@ void WriteBattery(Writer& out, const CVizirAzidodaZeviBBU& battery)
 {
     WriteEntry(out, battery.m_Number, battery.m_Name);
     out.Member("Type", battery.m_TypeText);
-    out.Member("Temperature", battery.m_Temperature);
+    // An unsigned 64-bit member, as hosts read it: a temperature below zero is written sign-extended.
+    out.Member("Temperature", static_cast<std::uint64_t>(battery.m_Temperature));
     out.Member("Current", battery.m_Current);
     out.Member("Voltage", battery.m_Voltage);
     out.Member("DesignedVoltage", battery.m_DesignVoltage);

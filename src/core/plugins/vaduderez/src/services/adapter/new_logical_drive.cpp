@@ -313,7 +313,7 @@ SA_INITIALIZATION_METHOD InitializationMethod(const CLogicalDrive& request)
     return method;
 }
 
-_ERROR_CODE Stage(const PluginState& state, const Adapter& adapter, const CLogicalDrive& request)
+_ERROR_CODE Stage(PluginState& state, const Adapter& adapter, const CLogicalDrive& request)
 {
     if (!HasEnoughDrives(adapter, request) || HasMistypedOption(request)) return ERR_INVALID_PARAMETER;
     const auto place = PlacementOf(state, adapter, request);
@@ -354,7 +354,7 @@ bool SetTrialLevel(const Draft& draft, _PROPERTY_VALUE value)
 
 }  // namespace
 
-_ERROR_CODE CreateLogicalDrive(const PluginState& state, const Adapter& adapter, const COperation& operation)
+_ERROR_CODE CreateLogicalDrive(PluginState& state, const Adapter& adapter, const COperation& operation)
 {
     if (!NamesADrive(operation)) {
         TraceCall("CreateLogicalDrive: Invalid OP_CREATE_LOGICAL_DRIVE operation parameters");

@@ -11,7 +11,7 @@ namespace ESXI_Vaduderez {
 
 /// Creates the first of the operation's logical drives. If one of its drives belongs to an array, it goes on that array
 /// and the other drives are ignored. The model shows it after the next rescan.
-PI::_ERROR_CODE CreateLogicalDrive(const PluginState& state, const CVizirAzidodaZeviAdapter& adapter,
+PI::_ERROR_CODE CreateLogicalDrive(PluginState& state, const CVizirAzidodaZeviAdapter& adapter,
                                    const PI::COperation& operation);
 
 /// Where a new logical drive goes: on the array, or without one on a new array of the drives.

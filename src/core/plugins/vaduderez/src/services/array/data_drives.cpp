@@ -45,12 +45,12 @@ bool Stage(const Array& array, std::span<const std::uint16_t> drives, Resize res
     return false;
 }
 
-_ERROR_CODE ResizeArray(const Array& array, std::span<const std::uint64_t> numbers, Resize resize)
+_ERROR_CODE ResizeArray(PluginState& state, const Array& array, std::span<const std::uint64_t> numbers, Resize resize)
 {
     const auto drives = ToDriveNumbers(numbers);
     if (!drives) return ERR_GENERAL;
     Transaction change(array.m_CDA);
-    if (!change || !StillNamesScannedArray(array, ArraySource::kEditable) || !Stage(array, *drives, resize)) {
+    if (!change || !StillNamesScannedArray(state, array, ArraySource::kEditable) || !Stage(array, *drives, resize)) {
         return ERR_GENERAL;
     }
 
@@ -119,14 +119,14 @@ std::string CommaSeparated(const DriveNumbers& drives)
 
 }  // namespace
 
-_ERROR_CODE AddDisksToArray(const Array& array, std::span<const std::uint64_t> drives)
+_ERROR_CODE AddDisksToArray(PluginState& state, const Array& array, std::span<const std::uint64_t> drives)
 {
-    return ResizeArray(array, drives, Resize::kAdd);
+    return ResizeArray(state, array, drives, Resize::kAdd);
 }
 
-_ERROR_CODE RemoveDisksFromArray(const Array& array, std::span<const std::uint64_t> drives)
+_ERROR_CODE RemoveDisksFromArray(PluginState& state, const Array& array, std::span<const std::uint64_t> drives)
 {
-    return ResizeArray(array, drives, Resize::kRemove);
+    return ResizeArray(state, array, drives, Resize::kRemove);
 }
 
 _ERROR_CODE CheckResize(const PluginState& state, const Array& array, Resize resize)

@@ -9,8 +9,10 @@ namespace ESXI_Vaduderez {
 
 enum class Resize { kAdd, kRemove };
 
-PI::_ERROR_CODE AddDisksToArray(const CVizirAzidodaZeviArray& array, std::span<const std::uint64_t> drives);
-PI::_ERROR_CODE RemoveDisksFromArray(const CVizirAzidodaZeviArray& array, std::span<const std::uint64_t> drives);
+PI::_ERROR_CODE AddDisksToArray(PluginState& state, const CVizirAzidodaZeviArray& array,
+                                std::span<const std::uint64_t> drives);
+PI::_ERROR_CODE RemoveDisksFromArray(PluginState& state, const CVizirAzidodaZeviArray& array,
+                                     std::span<const std::uint64_t> drives);
 
 /// Success when some one drive could be added, or removed.
 PI::_ERROR_CODE CheckResize(const PluginState& state, const CVizirAzidodaZeviArray& array, Resize resize);

@@ -25,9 +25,11 @@ std::vector<std::uint16_t> LogicalDrivesOfArray(PCDA cda, std::uint16_t number,
 bool IsSameArray(const std::vector<std::uint16_t>& logical_drives, const std::vector<std::uint16_t>& others);
 
 /// Whether the array's number, from the last scan, still names that array. A change that is sent to an array by its
-/// number asks first, and is refused until a rescan has shown the new numbers.
-bool StillNamesScannedArray(const CVizirAzidodaZeviArray& array, ArraySource source);
+/// number asks first, and is refused until a rescan has shown the new numbers. When the number has moved, the worker
+/// rescans the array's adapter at once and then calls the host back, so that the change can be sent again. Call it
+/// under the data lock.
+bool StillNamesScannedArray(PluginState& state, const CVizirAzidodaZeviArray& array, ArraySource source);
 /// The same for a number that the host has from the last scan of the controller; false when that scan had none.
-bool StillNamesScannedArray(const PluginState& state, PCDA cda, std::uint16_t number, ArraySource source);
+bool StillNamesScannedArray(PluginState& state, PCDA cda, std::uint16_t number, ArraySource source);
 
 }  // namespace ESXI_Vaduderez

@@ -82,7 +82,7 @@ _ERROR_CODE CollectHealCandidates(const PluginState& state, const Array& array, 
 /// Takes as many drives from the front of the list as the array has lost.
 _ERROR_CODE Heal(PluginState& state, const Array& array, std::span<const std::uint64_t> offered)
 {
-    if (!StillNamesScannedArray(array, ArraySource::kCurrent)) return ERR_GENERAL;
+    if (!StillNamesScannedArray(state, array, ArraySource::kCurrent)) return ERR_GENERAL;
     const std::size_t needed = DrivesToReplace(array);
     if (offered.size() < needed) return ERR_INVALID_PARAMETER;
     const auto drives = ToDriveNumbers(offered.first(needed));
@@ -97,12 +97,12 @@ _ERROR_CODE Heal(PluginState& state, const Array& array, std::span<const std::ui
     return busy.KeepIfSuccessful(ERR_SUCCESS);
 }
 
-_ERROR_CODE SetSpareType(const Array& array, _PROPERTY_VALUE value)
+_ERROR_CODE SetSpareType(PluginState& state, const Array& array, _PROPERTY_VALUE value)
 {
     const auto type = spareTypeMap.Find(value);
     if (!type) return ERR_INVALID_PARAMETER;
     const bool changed =
-        StillNamesScannedArray(array, ArraySource::kCurrent) &&
+        StillNamesScannedArray(state, array, ArraySource::kCurrent) &&
         SA_CanChangeArraySpareType(array.m_CDA, array.Number(), *type) == SA_CAN_CHANGE_SPARE_TYPE::kAllowed &&
         SA_ChangeArraySpareType(array.m_CDA, array.Number(), *type) == SA_SPARE_CHANGE_RESULT::kDone;
     return changed ? ERR_SUCCESS : ERR_GENERAL;
@@ -124,8 +124,8 @@ _ERROR_CODE Execute(PluginState& state, const Array& array, COperation& operatio
     switch (operation.m_OperationID) {
         case OP_HEAL_ARRAY: return Heal(state, array, list(TYPE_MULTI_LONG));
         case OP_GET_COLLECTION_FOR_HEAL_ARRAY: return CollectHealCandidates(state, array, operation);
-        case OP_ADD_DISK: return AddDisksToArray(array, list(PROP_MULTI_LONG_PARAM));
-        case OP_REMOVE_DISK: return RemoveDisksFromArray(array, list(PROP_MULTI_LONG_PARAM));
+        case OP_ADD_DISK: return AddDisksToArray(state, array, list(PROP_MULTI_LONG_PARAM));
+        case OP_REMOVE_DISK: return RemoveDisksFromArray(state, array, list(PROP_MULTI_LONG_PARAM));
         case OP_COLLECTION_FOR_ADD_REM_PD_ARRAY: return CollectResizeCandidates(state, array, operation);
         default: return ERR_INVALID_OPERATION;
     }
@@ -133,14 +133,14 @@ _ERROR_CODE Execute(PluginState& state, const Array& array, COperation& operatio
 
 }  // namespace
 
-_ERROR_CODE SetArrayProperty(PluginState&, Array& array, const CProperty& property)
+_ERROR_CODE SetArrayProperty(PluginState& state, Array& array, const CProperty& property)
 {
     TraceCall("ENTER SetArrayProperty (0x%x)") << array.m_AdapterNumber;
     if (property.m_ID != PROP_ARRAY_SPARE_TYPE) {
         TraceCall("LEAVE SetArrayProperty -> ERR_INVALID_PROPERTY");
         return ERR_INVALID_PROPERTY;
     }
-    const _ERROR_CODE result = SetSpareType(array, ChoiceOf(&property));
+    const _ERROR_CODE result = SetSpareType(state, array, ChoiceOf(&property));
     TraceCall("LEAVE SetArrayProperty -> %d") << result;
     return result;
 }

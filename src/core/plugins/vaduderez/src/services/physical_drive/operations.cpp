@@ -135,12 +135,12 @@ bool CanLeaveAnArray(const PhysicalDrive& drive)
 }
 
 /// The host has the array's number from the last scan, which must still name that array.
-bool IsScannedArray(const PluginState& state, const PhysicalDrive& drive, std::optional<std::uint16_t> array)
+bool IsScannedArray(PluginState& state, const PhysicalDrive& drive, std::optional<std::uint16_t> array)
 {
     return array && StillNamesScannedArray(state, drive.m_CDA, *array, ArraySource::kCurrent);
 }
 
-bool CreateSpare(const PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
+bool CreateSpare(PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
 {
     constexpr std::size_t kParameterCount = 2;
     if (parameters.size() != kParameterCount) return false;
@@ -151,7 +151,7 @@ bool CreateSpare(const PluginState& state, const PhysicalDrive& drive, const std
 }
 
 /// Without an array number, or with a negative one, the drive leaves every array that it guards.
-bool DeleteSpare(const PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
+bool DeleteSpare(PluginState& state, const PhysicalDrive& drive, const std::vector<CProperty>& parameters)
 {
     const auto leave = [&](std::uint64_t number) {
         const auto array = ToArrayNumber(number);
