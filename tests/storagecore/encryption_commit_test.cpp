@@ -296,9 +296,9 @@ TEST_F(EncryptionCommit, KeyCacheFlagsAreTheControllersOnlyWhenEnabling)
         std::uint64_t word;
         sim::Bytes record;
     };
-    // The controller's word at 16 of the attributes is 0x0142: the second flag set, and a bit of its own.
+    // The controller's word at 16 of the attributes is 0x0142: the second flag set, and bits of its own.
     const Case cases[] = {
-        {0x4000'0000'0000'0000, Record(28, {{0, kPassword}})},
+        {0x4000'0000'0009'0005, Record(28, {{0, kPassword}, {24, "\x05"}, {26, "\x09"}})},
         {0xC000'0000'0009'0005, Record(28, {{0, kPassword}, {20, "\x43\x01"}, {24, "\x05"}, {26, "\x09"}})},
         {0x8000'0000'0009'0005, Record(28, {{0, kPassword}, {20, "\x41\x01"}, {24, "\x05"}, {26, "\x09"}})},
     };
