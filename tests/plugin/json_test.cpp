@@ -4,10 +4,30 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "plugin.h"
 
 /// The realloc that is to fail, counted from 1. RapidJSON's buffers grow by it.
 static thread_local int failing_realloc = 0;
+
+/// Of the allocations by new of at least `failing_new_size` bytes, the one that is to fail, counted from 1.
+static thread_local int failing_new = 0;
+static thread_local std::size_t failing_new_size = 0;
+
+void* operator new(std::size_t size)
+{
+    if (failing_new > 0 && size >= failing_new_size && --failing_new == 0) throw std::bad_alloc();
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+// The compiler does not see that the new above takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#pragma GCC diagnostic pop
 
 extern "C" void* __real_realloc(void* block, std::size_t size);
 // Visible, because the linker also wraps what the sanitizers' libraries refer to.
@@ -91,6 +111,28 @@ TEST(JsonCommand, AFailedBuildLeavesTheHostAnEmptyText)
     failing_realloc = 1;
     EXPECT_EQ(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_GENERAL);
     failing_realloc = 0;
+    EXPECT_EQ(text, "");
+}
+
+// The document is built, but there is no memory for the host's copy of it: the older one must not stay.
+TEST(JsonCommand, ACopyWithoutMemoryLeavesTheHostNoOlderText)
+{
+    IPLUGINAPI_IMPL plugin;
+    plugin.m_State.m_Adapters.emplace_back().m_Name = "Adapter";
+    std::string text;
+    ASSERT_EQ(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_SUCCESS);
+    const std::string older = text;
+
+    plugin.m_State.m_Adapters.front().m_Name.assign(4096, 'x');
+    std::string current;
+    ASSERT_EQ(GetJSON(plugin.m_State, current), ERR_SUCCESS);
+    // The first so large is the plug-in's own copy of the document, the second the host's.
+    failing_new_size = current.size();
+    failing_new = 2;
+    EXPECT_NE(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_SUCCESS);
+    EXPECT_EQ(failing_new, 0) << "the host's copy was never made";
+    failing_new = 0;
+    EXPECT_NE(text, older);
     EXPECT_EQ(text, "");
 }
 
