@@ -95,6 +95,7 @@ PI::_ERROR_CODE IPLUGINAPI_IMPL::ExportJSON(std::string& text)
     }
 
     data_lock.unlock();
+    text.clear();  // a copy that finds no memory leaves the host no older document either
     text = m_JSON;
     return PI::ERR_SUCCESS;
 }
