@@ -364,10 +364,13 @@ TEST_P(PartitionTablesOfDeletedDrives, SurvivorGetsThemBackAndADeletedDriveKeeps
     for (const auto& row : kCases) {
         OpenPartitioned();
         Refuse(row.refused, row.deleted);
+        support::DebugLog log;
         const std::uint64_t result = row.deleted.empty()
                                          ? SA_DoClearConfiguration(cda, kClearConfigurationRemoveLogicalDrives)
                                          : CommitDeletion(row.deleted);
         EXPECT_EQ(result, row.result) << row.name;
+        // A restore tried on a drive that is gone would fail, and say so.
+        EXPECT_THAT(log.Take(), testing::Not(testing::Contains(testing::HasSubstr("restore")))) << row.name;
         controller.Heal();
 
         const auto left = controller.LogicalDrives();

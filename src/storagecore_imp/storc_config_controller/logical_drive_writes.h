@@ -61,7 +61,7 @@ private:
 };
 
 /// Spoils the MBR and GPT signatures, so that a later drive in the same place does not seem to hold partitions, and
-/// keeps in `kept` what it wrote over. A block that was kept already keeps what was read first.
+/// keeps in `kept` what it wrote over. A block spoilt again replaces what was kept of it.
 void _SA_InvalidateLogicalDrivePartitionTables(PCDA cda, std::uint16_t ld_number, KeptPartitionTables& kept);
 /// Whether the controller no longer has the drive. A drive that cannot be read may still be there.
 bool IsGone(PCDA cda, std::uint16_t ld_number);

@@ -69,7 +69,8 @@ private:
     std::uint64_t address_ = 0;
 };
 
-/// Writes the block with one field changed, once `kept` has it as it was read and as it is written.
+/// Writes the block with one field changed, once `kept` has it as it was read and as it is written. A block that
+/// cannot be kept is left as it is: a refused deletion could not give it back.
 template <class Field>
 bool Spoil(Block& block, Field field, const typename Field::Value& spoilt, std::uint16_t ld_number,
            KeptPartitionTables& kept)
@@ -118,8 +119,11 @@ bool KeptPartitionTables::Keep(std::uint16_t ld_number, std::uint64_t address, w
 {
     const auto same = [&](const Kept& block) { return block.ld_number == ld_number && block.address == address; };
     const auto used = std::span(blocks_).first(count_);
+    // A block that is kept already reads as valid again only when the first write did not take or someone wrote it
+    // since: either way, this read is what the drive holds.
     if (const auto found = std::ranges::find_if(used, same); found != used.end()) {
-        if (found->written.size() != written.size()) return false;
+        if (found->read.size() != read.size() || found->written.size() != written.size()) return false;
+        std::ranges::copy(read, found->read.begin());
         std::ranges::copy(written, found->written.begin());
         return true;
     }
