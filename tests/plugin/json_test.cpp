@@ -129,7 +129,7 @@ TEST(JsonCommand, ACopyWithoutMemoryLeavesTheHostNoOlderText)
     // The first so large is the plug-in's own copy of the document, the second the host's.
     failing_new_size = current.size();
     failing_new = 2;
-    EXPECT_NE(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_SUCCESS);
+    EXPECT_EQ(plugin.Execute(GET_JSON, 0, nullptr, text), ERR_MEMORY_ERROR);
     EXPECT_EQ(failing_new, 0) << "the host's copy was never made";
     failing_new = 0;
     EXPECT_NE(text, older);

@@ -403,6 +403,23 @@ TEST_P(PartitionTablesOfDeletedDrives, BlockWrittenMeanwhileStaysAndAFailedResto
     EXPECT_THAT(log.Take(), testing::Contains("Failed to restore block 1 of ld 2\n"));
 }
 
+TEST_P(PartitionTablesOfDeletedDrives, TablesWrittenBetweenTheTwoPassesAreTheOnesPutBack)
+{
+    OpenPartitioned();
+    // Someone writes a new MBR after the first pass has spoilt block 0, so that the second pass finds it valid.
+    const Bytes written_meanwhile = BlockWith({{0, "\xEB"}, {510, "\x55\xAA"}});
+    controller.Rewrite(sim::Scsi::kRead16,
+                       [written_meanwhile, once = true](Bytes& data) mutable {
+                           if (once && data == kDeadMbr) data = written_meanwhile;
+                           if (data == written_meanwhile) once = false;
+                       },
+                       {.drive = 2});
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
+
+    EXPECT_EQ(CommitDeletion({2}), commit_error::kDeletion);
+    EXPECT_EQ(Volume(2).sectors, (sim::Sectors{{0, written_meanwhile}, {1, kGpt}, {77, kGpt}}));
+}
+
 TEST_P(LogicalDriveWrites, LastSpareIsRemovedAndUnchangedSparesAreNotSent)
 {
     sim::Controller built = TwoArrays();

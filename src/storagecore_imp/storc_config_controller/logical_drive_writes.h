@@ -35,7 +35,7 @@ bool __SA_DeleteAllLogicalDrives(PCDA cda);
 bool DeleteEveryLogicalDrive(PCDA cda, bool register_disks);
 bool __SA_DestroyLUCacheLogicalDrive(PCDA cda, std::uint16_t ld_number);
 
-/// The blocks that the invalidation of partition tables wrote over, each as it was first read and as it was last
+/// The blocks that the invalidation of partition tables wrote over, each as it was last read and as it was last
 /// written, so that the drives whose deletion fails can have them back.
 class KeptPartitionTables {
 public:
