@@ -153,5 +153,21 @@ TEST(ObjectModel, ASelectiveLockMarksOneObjectOfThatAdapter)
     EXPECT_THAT(busy_after(-1, 0, 6, 4), testing::SizeIs(8));
 }
 
+// A rescan leaves the objects it keeps in order, and appends the new ones: these are merged into the others.
+TEST(ObjectModel, NewObjectsAreSortedInAmongTheKeptOnes)
+{
+    ObjectModel model;
+    std::vector<ObjectID> ids(48);
+    for (ObjectID& id : ids) id = model.NewID();
+    for (std::size_t i = 0; i < ids.size(); i += 2) model.m_PhysicalDrives.emplace_back().m_ID = ids[i];
+    for (std::size_t i = ids.size() - 1; i < ids.size(); i -= 2) model.m_PhysicalDrives.emplace_back().m_ID = ids[i];
+
+    model.IDToObjects();
+    std::vector<ObjectID> sorted;
+    for (const auto& drive : model.m_PhysicalDrives) sorted.push_back(drive.m_ID);
+    EXPECT_EQ(sorted, ids);
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(model.m_ObjectIndex.at(ids[i]).m_Index, i);
+}
+
 }  // namespace
 }  // namespace ESXI_Vaduderez

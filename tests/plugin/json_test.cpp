@@ -16,21 +16,18 @@ static thread_local int failing_realloc = 0;
 static thread_local int failing_new = 0;
 static thread_local std::size_t failing_new_size = 0;
 
-void* operator new(std::size_t size)
+// The linker sends the calls of operator new(std::size_t) that this program's own code makes here, and this passes
+// them on to the allocator that would have had them: every delete still meets the new that it belongs to, and the
+// address sanitizer keeps its own. The wrappers are visible, because the linker also wraps what the sanitizers'
+// libraries refer to.
+extern "C" void* __real__Znwm(std::size_t size);
+extern "C" [[gnu::used, gnu::visibility("default")]] void* __wrap__Znwm(std::size_t size)
 {
     if (failing_new > 0 && size >= failing_new_size && --failing_new == 0) throw std::bad_alloc();
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
+    return __real__Znwm(size);
 }
-// The compiler does not see that the new above takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
 
 extern "C" void* __real_realloc(void* block, std::size_t size);
-// Visible, because the linker also wraps what the sanitizers' libraries refer to.
 extern "C" [[gnu::used, gnu::visibility("default")]] void* __wrap_realloc(void* block, std::size_t size)
 {
     return failing_realloc > 0 && --failing_realloc == 0 ? nullptr : __real_realloc(block, size);
