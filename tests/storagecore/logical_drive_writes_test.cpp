@@ -1,6 +1,7 @@
 // From the staged change to the controller and back.
 #include "storc_config_controller/logical_drive_writes.h"
 
+#include <future>
 #include <numeric>
 
 #include "round_trip.h"
@@ -274,17 +275,22 @@ TEST_P(LogicalDriveWrites, DeletingAllGoesOnAfterAFailureAndReportsIt)
 TEST_P(LogicalDriveWrites, OnlyTheSignaturesOfPartitionTablesAreSpoilt)
 {
     const Bytes other = BlockWith({kAtBlock77});
+    // Without the drive's identifier, a refused deletion could not tell it from a drive made in its place later.
+    enum class Identity { kKnown, kUnreadable, kBlank };
     const struct {
         const char* name;
         sim::Sectors before, after;
         std::uint8_t encryption_flags = 0;
         sim::Status status = sim::Status::kOk;
+        Identity identity = Identity::kKnown;
     } kCases[] = {
         {"all", kTables, kDeadTables},
         {"no GPT", {{0, kMbr}, {1, other}, {77, kGpt}}, {{0, kDeadMbr}, {1, other}, {77, kGpt}}},
         {"no MBR, no alternate", {{0, other}, {1, kGpt}, {77, other}}, {{0, other}, {1, kDeadGpt}, {77, other}}},
         {"encrypted", kTables, kTables, 1},
         {"erasing", kTables, kTables, 0, static_cast<sim::Status>(15)},
+        {"identifier unreadable", kTables, kTables, 0, sim::Status::kOk, Identity::kUnreadable},
+        {"identifier blank", kTables, kTables, 0, sim::Status::kOk, Identity::kBlank},
     };
     for (const auto& row : kCases) {
         if (row.encryption_flags != 0 && !IsModern()) continue;
@@ -293,7 +299,9 @@ TEST_P(LogicalDriveWrites, OnlyTheSignaturesOfPartitionTablesAreSpoilt)
         built.logical_drives[1].sectors = row.before;
         built.logical_drives[1].encryption_flags = row.encryption_flags;
         built.logical_drives[1].status = row.status;
+        if (row.identity == Identity::kBlank) built.logical_drives[1].id = {};
         Open(built);
+        if (row.identity == Identity::kUnreadable) controller.Fail(Bmic::kIdentifyLogicalDrive, {.drive = 1});
         KeptPartitionTables kept;
         _SA_InvalidateLogicalDrivePartitionTables(cda, 1, kept);
         EXPECT_EQ(Volume(1).sectors, row.after) << row.name;
@@ -342,6 +350,27 @@ protected:
         if (refused == Refused::kAll && IsModern()) controller.Fail(Bmic::kClearConfiguration);
         if (refused == Refused::kAll && !IsModern()) controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
     }
+
+    /// Refuses the deletion of drive 5, or the one command that deletes every drive where `deleted` is all. Once drive
+    /// 2 is deleted, or that command refused, another program makes a drive in its number and on its blocks, which
+    /// still hold the spoilt tables.
+    void RefuseAndReplace(const Numbers& deleted)
+    {
+        const auto replace = [place = sim::Layout(Volume(2))](sim::Controller& built) {
+            sim::LogicalDrive fresh{place};
+            fresh.label = "Made by another program";
+            fresh.sectors = kDeadTables;
+            sim::Christen(built, fresh);
+            built.logical_drives[2] = std::move(fresh);
+        };
+        if (IsModern() && deleted.size() != 2) {
+            controller.Fail(Bmic::kClearConfiguration);
+            controller.After(Bmic::kClearConfiguration, replace, {.times = 1});
+        } else {
+            controller.Fail(Bmic::kSetConfiguration, {.drive = 5});
+            controller.After(Bmic::kSetConfiguration, replace, {.drive = 2, .times = 1});
+        }
+    }
 };
 INSTANTIATE_TEST_SUITE_P(, PartitionTablesOfDeletedDrives, kBothKinds, KindName);
 
@@ -382,6 +411,86 @@ TEST_P(PartitionTablesOfDeletedDrives, SurvivorGetsThemBackAndADeletedDriveKeeps
             }
         }
     }
+}
+
+TEST_P(PartitionTablesOfDeletedDrives, DriveMadeInAFreedPlaceKeepsThemSpoiltAndARefusedOneGetsItsOwn)
+{
+    const struct {
+        const char* name;
+        Numbers deleted;  ///< None: the configuration is cleared.
+    } kCases[] = {
+        {"one deletion of two refused", {2, 5}},
+        {"deletion of all refused", {0, 1, 2, 3, 4, 5}},
+        {"clear refused", {}},
+    };
+    for (const auto& row : kCases) {
+        OpenPartitioned();
+        RefuseAndReplace(row.deleted);
+        support::DebugLog log;
+        if (row.deleted.empty()) {
+            EXPECT_EQ(SA_DoClearConfiguration(cda, kClearConfigurationRemoveLogicalDrives), 0U) << row.name;
+        } else {
+            EXPECT_EQ(CommitDeletion(row.deleted), commit_error::kDeletion) << row.name;
+        }
+        std::vector<std::string> restores;
+        std::ranges::copy_if(log.Take(), std::back_inserter(restores),
+                             [](const std::string& line) { return line.find("restore") != std::string::npos; });
+        EXPECT_THAT(restores, ElementsAre("Failed to restore the partition tables of ld 2: it may be another drive\n"))
+            << row.name;
+        controller.Heal();
+
+        const auto left = controller.LogicalDrives();
+        ASSERT_TRUE(left.contains(2) && left.contains(5)) << row.name;
+        EXPECT_EQ(left.at(2).label, "Made by another program") << row.name;
+        for (std::uint16_t ld = 0; ld < kDrives; ++ld) {
+            if (!left.contains(ld)) {
+                EXPECT_EQ(WrittenTo(ld), kDeadTables) << row.name << ", ld " << ld;
+            } else {
+                EXPECT_EQ(left.at(ld).sectors, ld == 2 ? kDeadTables : kTables) << row.name << ", ld " << ld;
+            }
+        }
+    }
+}
+
+TEST_P(PartitionTablesOfDeletedDrives, DriveThatCannotBeIdentifiedAgainKeepsThemSpoilt)
+{
+    OpenPartitioned();
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
+    ASSERT_TRUE(SA_CreateEditableConfiguration(cda));
+    ASSERT_TRUE(SA_DeleteEditableLogicalDrive(cda, 2));
+    support::DebugLog log;
+
+    // Once the tables are spoilt and the deletion is on its way, the identifier can no longer be read.
+    sim::Hold deletion = controller.HoldNext(Bmic::kSetConfiguration, {.drive = 2});
+    auto commit = std::async(std::launch::async, [this] { return Commit(); });
+    ASSERT_TRUE(deletion.WaitUntilReached());
+    controller.Fail(Bmic::kIdentifyLogicalDrive, {.drive = 2});
+    deletion.Release();
+
+    EXPECT_EQ(commit.get(), commit_error::kDeletion);
+    EXPECT_EQ(Volume(2).sectors, kDeadTables);
+    EXPECT_THAT(log.Take(),
+                testing::Contains("Failed to restore the partition tables of ld 2: it may be another drive\n"));
+    EXPECT_THAT(controller.Commands(sim::Scsi::kWrite16, {.drive = 2}), testing::SizeIs(3));
+}
+
+TEST_P(PartitionTablesOfDeletedDrives, DriveReplacedBetweenTheTwoPassesGetsOnlyItsOwnTablesBack)
+{
+    OpenPartitioned();
+    // Once the first pass has spoilt the three blocks, another program makes a drive with an MBR of its own there.
+    const Bytes its_own = BlockWith({{0, "\xEB"}, {510, "\x55\xAA"}});
+    controller.After(sim::Scsi::kWrite16,
+                     [place = sim::Layout(Volume(2)), its_own](sim::Controller& built) {
+                         sim::LogicalDrive fresh{place};
+                         fresh.sectors = {{0, its_own}};
+                         sim::Christen(built, fresh);
+                         built.logical_drives[2] = std::move(fresh);
+                     },
+                     {.drive = 2, .skip = 2, .times = 1});
+    controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
+
+    EXPECT_EQ(CommitDeletion({2}), commit_error::kDeletion);
+    EXPECT_EQ(Volume(2).sectors, (sim::Sectors{{0, its_own}}));
 }
 
 TEST_P(PartitionTablesOfDeletedDrives, BlockWrittenMeanwhileStaysAndAFailedRestoreIsLogged)

@@ -73,6 +73,11 @@ void Traffic::Rewrite(Code code, std::function<void(Bytes&)> edit, const Match& 
     Simulator()->rewrites.push_back({{controller_, code, match}, std::move(edit)});
 }
 
+void Traffic::After(Code code, std::function<void(Controller&)> edit, const Match& match) const
+{
+    Simulator()->edits.push_back({{controller_, code, match}, std::move(edit)});
+}
+
 Hold Traffic::HoldNext(Code code, const Match& match) const
 {
     auto gate = std::make_shared<Hold::Gate>();
@@ -86,6 +91,7 @@ void Traffic::Heal() const
     Simulator simulator;
     std::erase_if(simulator->faults, is_mine);
     std::erase_if(simulator->rewrites, is_mine);
+    std::erase_if(simulator->edits, is_mine);
     if (controller_) return;
     simulator->init_faults.clear();
     simulator->discovery_faults.clear();

@@ -91,6 +91,16 @@ Reply Simulator::Run(const Command& command)
     PassHolds(command);
     // Another machine may have been installed while the command was held.
     if (command.controller >= self->machine.controllers.size()) return DriverFailure();
+    Reply reply = Answer(command);
+    for (auto& rule : self->edits) {
+        if (rule.selector.Takes(command)) rule.effect(self->machine.controllers[command.controller]);
+    }
+    return reply;
+}
+
+Reply Simulator::Answer(const Command& command)
+{
+    auto& self = *this;
     if (auto fault = FirstEffect(self->faults, command)) return *fault;
 
     Reply reply = Dispatch(self->machine.controllers[command.controller], command);

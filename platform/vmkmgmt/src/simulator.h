@@ -40,6 +40,7 @@ struct Scene {
     std::map<Driver, int> discovery_faults;
     std::vector<Rule<Fault>> faults;
     std::vector<Rule<std::function<void(Bytes&)>>> rewrites;
+    std::vector<Rule<std::function<void(Controller&)>>> edits;  ///< Run once a command is answered.
     std::vector<Rule<std::shared_ptr<Hold::Gate>>> holds;
 };
 
@@ -66,6 +67,8 @@ public:
 
 private:
     void PassHolds(const Command& command);
+    /// The reply of the controller, or of a fault in its place.
+    Reply Answer(const Command& command);
 
     std::unique_lock<std::mutex> lock_;
 };

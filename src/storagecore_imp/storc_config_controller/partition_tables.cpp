@@ -1,11 +1,13 @@
 // Spoiling the partition tables of a logical drive that is about to be deleted.
 #include "storagecore/encryption_status.h"
 #include "storagecore/logical_drive_status.h"
+#include "storc_cda_main/bmic.h"
 #include "storc_cda_main/cached.h"
 #include "storc_config_controller/editable_records.h"
 #include "storc_config_controller/logical_drive_writes.h"
 #include "syscore/commands.h"
 #include "syscore/debug.h"
+#include "wire/logical_drive_status.h"
 
 namespace {
 
@@ -104,6 +106,18 @@ bool PutBack(Block& block, std::uint64_t address, wire::ByteSpan read, wire::Byt
     return block.WriteBack();
 }
 
+/// As the controller reports it now, since the data area still shows the drives as they were before the commit. None
+/// when it cannot be read, or when it is blank and so tells no drive from another.
+std::optional<VolumeIdentifier> ReadVolumeIdentifier(PCDA cda, std::uint16_t ld_number)
+{
+    wire::IDENTIFY_LOGICAL_DRIVE reply;
+    if (!BmicRead(cda, {wire::Bmic::kIdentifyLogicalDrive, 0, ld_number}, reply.view())) return std::nullopt;
+    VolumeIdentifier identifier{};
+    wire::MutableView(identifier).assign(reply.get(wire::IDENTIFY_LOGICAL_DRIVE::bPage83Identifier));
+    if (std::ranges::all_of(identifier, [](std::uint8_t byte) { return byte == 0; })) return std::nullopt;
+    return identifier;
+}
+
 bool HasPlainAccessibleBlocks(PCDA cda, std::uint16_t ld_number, const LogicalDriveRecord& drive)
 {
     constexpr std::uint32_t kAnyEncryption = ld_encryption::kEncrypted | ld_encryption::kSedEncrypted;
@@ -114,52 +128,69 @@ bool HasPlainAccessibleBlocks(PCDA cda, std::uint16_t ld_number, const LogicalDr
 
 }  // namespace
 
+void KeptPartitionTables::Own(std::uint16_t ld_number, const VolumeIdentifier& owner)
+{
+    Drive& drive = drives_.at(ld_number);
+    if (drive.owner != owner) drive = Drive{.owner = owner};
+}
+
 bool KeptPartitionTables::Keep(std::uint16_t ld_number, std::uint64_t address, wire::ByteSpan read,
                                wire::ByteSpan written)
 {
-    const auto same = [&](const Kept& block) { return block.ld_number == ld_number && block.address == address; };
-    const auto used = std::span(blocks_).first(count_);
+    Drive& drive = drives_.at(ld_number);
+    if (!drive.owner) return false;
+    const auto used = std::span(drive.blocks).first(drive.count);
     // A block that is kept already reads as valid again only when the first write did not take or someone wrote it
     // since: either way, this read is what the drive holds.
-    if (const auto found = std::ranges::find_if(used, same); found != used.end()) {
+    if (const auto found = std::ranges::find(used, address, &Kept::address); found != used.end()) {
         if (found->read.size() != read.size() || found->written.size() != written.size()) return false;
         std::ranges::copy(read, found->read.begin());
         std::ranges::copy(written, found->written.begin());
         return true;
     }
 
-    if (count_ == blocks_.size()) return false;
-    Kept block{.ld_number = ld_number,
-               .address = address,
+    if (drive.count == drive.blocks.size()) return false;
+    Kept block{.address = address,
                .read = syscore::OwnedArray<std::uint8_t>(read.size()),
                .written = syscore::OwnedArray<std::uint8_t>(written.size())};
     if (!block.read || !block.written) return false;
     std::ranges::copy(read, block.read.begin());
     std::ranges::copy(written, block.written.begin());
-    blocks_[count_++] = std::move(block);
+    drive.blocks[drive.count++] = std::move(block);
     return true;
 }
 
 void KeptPartitionTables::Restore(PCDA cda, const LogicalDriveSet& survivors) const
 {
-    for (const Kept& kept : std::span(blocks_).first(count_)) {
-        if (!survivors[kept.ld_number]) continue;
-        const auto drive = FindLogicalDrive(cda, kept.ld_number);
-        if (drive && SA_RequestLogicalDriveDescriptors(cda) && drive->descriptor) {
-            Block block(drive->descriptor.get(), static_cast<std::uint16_t>(kept.read.size()));
-            if (PutBack(block, kept.address, {kept.read.data(), kept.read.size()},
-                        {kept.written.data(), kept.written.size()}))
-                continue;
+    for (std::uint16_t ld_number = 0; ld_number < drives_.size(); ++ld_number) {
+        const Drive& kept = drives_[ld_number];
+        if (!survivors[ld_number] || kept.Blocks().empty()) continue;
+        // Another drive may have been made in its number and place since: the tables go back only where they came from.
+        if (const auto now = ReadVolumeIdentifier(cda, ld_number); !now || now != kept.owner) {
+            SC_LOG_ERROR("Failed to restore the partition tables of ld %u: it may be another drive\n", ld_number);
+            continue;
         }
-        SC_LOG_ERROR("Failed to restore block %llu of ld %u\n", static_cast<unsigned long long>(kept.address),
-                     kept.ld_number);
+        const auto drive = FindLogicalDrive(cda, ld_number);
+        const bool reachable = drive && SA_RequestLogicalDriveDescriptors(cda) && drive->descriptor;
+        for (const Kept& block : kept.Blocks()) {
+            if (reachable) {
+                Block room(drive->descriptor.get(), static_cast<std::uint16_t>(block.read.size()));
+                if (PutBack(room, block.address, {block.read.data(), block.read.size()},
+                            {block.written.data(), block.written.size()}))
+                    continue;
+            }
+            SC_LOG_ERROR("Failed to restore block %llu of ld %u\n", static_cast<unsigned long long>(block.address),
+                         ld_number);
+        }
     }
 }
 
 LogicalDriveSet KeptPartitionTables::Drives() const
 {
     LogicalDriveSet drives;
-    for (const Kept& kept : std::span(blocks_).first(count_)) drives[kept.ld_number] = true;
+    for (std::uint16_t ld_number = 0; ld_number < drives_.size(); ++ld_number) {
+        drives[ld_number] = !drives_[ld_number].Blocks().empty();
+    }
     return drives;
 }
 
@@ -168,6 +199,11 @@ void _SA_InvalidateLogicalDrivePartitionTables(PCDA cda, std::uint16_t ld_number
     const auto drive = FindLogicalDrive(cda, ld_number);
     if (!drive || !HasPlainAccessibleBlocks(cda, ld_number, *drive)) return;
     if (!SA_RequestLogicalDriveDescriptors(cda) || !drive->descriptor) return;
+    // Without its identifier a refused deletion could not tell the drive from one made later in its place, and so could
+    // not give the blocks back: they are left as they are, as when there is no room to keep them.
+    const auto identifier = ReadVolumeIdentifier(cda, ld_number);
+    if (!identifier) return;
+    kept.Own(ld_number, *identifier);
 
     Block block(drive->descriptor.get(), drive->block_size != 0 ? drive->block_size : kDefaultBlockSize);
     SpoilMasterBootRecord(block, ld_number, kept);

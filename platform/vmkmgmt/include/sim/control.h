@@ -96,8 +96,12 @@ public:
     void Overwrite(Code code, std::size_t offset, Bytes bytes, const Match& match = {}) const;
     /// Lets a function edit the data of replies. It runs under the machine's lock and must not call into this header.
     void Rewrite(Code code, std::function<void(Bytes&)> edit, const Match& match = {}) const;
+    /// Lets a function change the controller once a command has been answered, carried out or failed: another program
+    /// at work between two commands. It runs under the machine's lock and must not call into this header. No event is
+    /// logged.
+    void After(Code code, std::function<void(Controller&)> edit, const Match& match = {}) const;
     [[nodiscard]] Hold HoldNext(Code code, const Match& match = {}) const;
-    /// Ends what Fail, Overwrite and Rewrite began.
+    /// Ends what Fail, Overwrite, Rewrite and After began.
     void Heal() const;
 
 protected:
