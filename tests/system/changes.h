@@ -59,6 +59,16 @@ inline void ExpectHealedOnto7(Rig& t)
     EXPECT_EQ(NumberOf(t.Drive(7), PROP_ARRAY_NUMBER), 1U);
 }
 
+/// A byte for each drive type, whose lowest two bits are the policy for the drives of logical drives: 1 enables.
+constexpr auto kWriteCachePolicies = wire::CONTROLLER_PARAMETERS::drive_write_cache_policies;
+
+/// Before, its additional status is MASKED_WITH_INVALID_CCM.
+inline void ExpectMetadataCleared(Rig& t)
+{
+    EXPECT_FALSE(t.target.State().devices.at(9).invalid_metadata);
+    EXPECT_EQ(FindProperty(t.Drive(9).m_Properties, PROP_ADDITIONAL_STATUS), nullptr);
+}
+
 inline std::vector<Change> Changes()
 {
     return {
@@ -108,6 +118,16 @@ inline std::vector<Change> Changes()
          ERR_GENERAL,
          false,
          ExpectNoVolumes},
+        {"ClearConfigurationWithoutLogicalDrives",
+         [](sim::Controller& c) {
+             c.logical_drives.clear();
+             for (std::size_t type = 0; type < 6; ++type) c.settings.parameters.set(kWriteCachePolicies, type, 1);
+         },
+         [](Rig& t) { return t.Run(t.Adapter(), OP_CLEAR_CONFIGURATION); }, ERR_GENERAL, false,
+         [](Rig& t) {
+             EXPECT_EQ(t.target.State().settings.parameters.get(kWriteCachePolicies, 0), 0);
+             EXPECT_EQ(ChoiceOf(t.Adapter(), PROP_DRIVE_WRITE_CACHE_CONFIGURED), VAL_DEFAULT);
+         }},
         {"SpareType",
          {},
          [](Rig& t) { return t.Set(t.Array(1), Choice(PROP_ARRAY_SPARE_TYPE, VAL_AUTOREPLACE)); },
@@ -219,10 +239,7 @@ inline std::vector<Change> Changes()
          }},
         {"ClearMetadata", [](sim::Controller& c) { c.devices[9].invalid_metadata = true; },
          [](Rig& t) { return t.Run(t.Drive(9), OP_CLEAR_PHYSICAL_DRIVE_CCM); }, ERR_GENERAL, false,
-         [](Rig& t) {
-             EXPECT_FALSE(t.target.State().devices.at(9).invalid_metadata);
-             EXPECT_EQ(ChoiceOf(t.Drive(9), PROP_CONFIGURABILITY), VAL_CAN_BE_CONFIGURED);
-         }},
+         ExpectMetadataCleared},
         {"Locate",
          {},
          [](Rig& t) { return t.Run(t.Drive(2), OP_LOCATE_DEVICE); },
