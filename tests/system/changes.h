@@ -15,7 +15,8 @@ struct Change {
     std::function<_ERROR_CODE(Rig&)> request;
     _ERROR_CODE refused;  ///< The result when the controller takes no write.
     bool stays_busy;
-    std::function<void(Rig&)> expect;  ///< Of the controller and the topology, after a pass.
+    std::function<void(Rig&)> expect;      ///< Of the controller and the topology, after a pass.
+    std::vector<std::string> events = {};  ///< What the host is told, after the adapter's name.
 };
 
 inline void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
@@ -59,6 +60,20 @@ inline void ExpectHealedOnto7(Rig& t)
     EXPECT_EQ(NumberOf(t.Drive(7), PROP_ARRAY_NUMBER), 1U);
 }
 
+/// A byte for each drive type, whose lowest two bits are the policy for the drives of logical drives: 1 enables.
+constexpr auto kWriteCachePolicies = wire::CONTROLLER_PARAMETERS::drive_write_cache_policies;
+
+/// Before, its additional status is MASKED_WITH_INVALID_CCM.
+inline void ExpectMetadataCleared(Rig& t)
+{
+    EXPECT_FALSE(t.target.State().devices.at(9).invalid_metadata);
+    EXPECT_EQ(FindProperty(t.Drive(9).m_Properties, PROP_ADDITIONAL_STATUS), nullptr);
+}
+
+inline const std::vector<std::string> kBothDeleted = {"State change on logical drive 0 to NOT_CONFIGURED",
+                                                      "State change on logical drive 1 to NOT_CONFIGURED"};
+inline const std::vector<std::string> kReadyForRebuild = {"State change on logical drive 1 to READY_FOR_REBUILD"};
+
 inline std::vector<Change> Changes()
 {
     return {
@@ -81,7 +96,8 @@ inline std::vector<Change> Changes()
              EXPECT_EQ(t.Run(t.Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
              t.host.Pass();
              EXPECT_EQ(ChoiceOf(t.Adapter(), PROP_CONTROLLER_MODE), VAL_MIXED);
-         }},
+         },
+         {"Connector modes were changed"}},
         {"Create",
          {},
          [](Rig& t) {
@@ -95,19 +111,32 @@ inline std::vector<Change> Changes()
              EXPECT_EQ(ChoiceOf(t.Volume(2), PROP_RAID_LEVEL), VAL_RAID5);
              EXPECT_EQ(TextOf(t.Volume(2), PROP_NAME), "LogicalDrive_2");
              EXPECT_NEAR(static_cast<double>(NumberOf(t.Volume(2), PROP_LOGICAL_SIZE)), 2 * 572'293, 5);
-         }},
+         },
+         {"State change on logical drive 2 to OK"}},
         {"DeleteAll",
          {},
          [](Rig& t) { return t.Run(t.Adapter(), OP_DELETE_ALL_LOGICAL_DRIVES); },
          ERR_GENERAL,
          true,
-         ExpectNoVolumes},
+         ExpectNoVolumes,
+         kBothDeleted},
         {"ClearConfiguration",
          {},
          [](Rig& t) { return t.Run(t.Adapter(), OP_CLEAR_CONFIGURATION); },
          ERR_GENERAL,
          false,
-         ExpectNoVolumes},
+         ExpectNoVolumes,
+         kBothDeleted},
+        {"ClearConfigurationWithoutLogicalDrives",
+         [](sim::Controller& c) {
+             c.logical_drives.clear();
+             for (std::size_t type = 0; type < 6; ++type) c.settings.parameters.set(kWriteCachePolicies, type, 1);
+         },
+         [](Rig& t) { return t.Run(t.Adapter(), OP_CLEAR_CONFIGURATION); }, ERR_GENERAL, false,
+         [](Rig& t) {
+             EXPECT_EQ(t.target.State().settings.parameters.get(kWriteCachePolicies, 0), 0);
+             EXPECT_EQ(ChoiceOf(t.Adapter(), PROP_DRIVE_WRITE_CACHE_CONFIGURED), VAL_DEFAULT);
+         }},
         {"SpareType",
          {},
          [](Rig& t) { return t.Set(t.Array(1), Choice(PROP_ARRAY_SPARE_TYPE, VAL_AUTOREPLACE)); },
@@ -116,7 +145,8 @@ inline std::vector<Change> Changes()
          [](Rig& t) {
              EXPECT_TRUE(t.Stored(1).auto_replace_spares);
              EXPECT_EQ(ChoiceOf(t.Array(1), PROP_ARRAY_SPARE_TYPE), VAL_AUTOREPLACE);
-         }},
+         },
+         {"State change on logical drive 1 to OK"}},
         {"AddDisks",
          {},
          [](Rig& t) {
@@ -129,28 +159,32 @@ inline std::vector<Change> Changes()
              EXPECT_EQ(NumberOf(t.Array(1), PROP_DISKS_IN_ARRAY), 5U);
              EXPECT_EQ(t.Check(t.Array(1), OP_ADD_DISK), ERR_LOGICALDRIVE_BUSY);
              EXPECT_EQ(t.Check(t.Volume(1), OP_MIGRATE_LOGICAL_DRIVE), ERR_LOGICALDRIVE_BUSY);
-         }},
+         },
+         {"State change on logical drive 1 to TRANSFORMING"}},
         {"RemoveDisk",
          [](sim::Controller& c) {
              sim::AddLogicalDrive(c, sim::Raid::k5, {6, 7, 8, 9}, kVolumeBlocks);
          },
-         [](Rig& t) { return t.Run(t.Array(2), WithDrives(OP_REMOVE_DISK, {7})); }, ERR_GENERAL, false,
+         [](Rig& t) { return t.Run(t.Array(2), WithDrives(OP_REMOVE_DISK, {7})); },
+         ERR_GENERAL,
+         false,
          [](Rig& t) {
              EXPECT_EQ(t.Stored(2).drives, (Numbers{6, 8, 9}));
              EXPECT_EQ(NumberOf(t.Array(2), PROP_DISKS_IN_ARRAY), 3U);
-         }},
+         },
+         {"State change on logical drive 2 to TRANSFORMING"}},
         {"HealTakesOnlyTheDrivesItNeeds", [](sim::Controller& c) { sim::FailDrive(c, 3); },
          [](Rig& t) {
              return t.Run(t.Array(1), WithDrives(OP_HEAL_ARRAY, {7, 8}));
          },
-         ERR_GENERAL, true, ExpectHealedOnto7},
+         ERR_GENERAL, true, ExpectHealedOnto7, kReadyForRebuild},
         {"HealDoesNotCountAFailedSpare",
          [](sim::Controller& c) {
              sim::FailDrive(c, 5);
              sim::PullDrive(c, 3);
          },
-         [](Rig& t) { return t.Run(t.Array(1), WithDrives(OP_HEAL_ARRAY, {7})); }, ERR_GENERAL, true,
-         ExpectHealedOnto7},
+         [](Rig& t) { return t.Run(t.Array(1), WithDrives(OP_HEAL_ARRAY, {7})); }, ERR_GENERAL, true, ExpectHealedOnto7,
+         kReadyForRebuild},
         {"Rename",
          {},
          [](Rig& t) { return t.Set(t.Volume(1), Property(PROP_NAME, "Archive")); },
@@ -159,7 +193,8 @@ inline std::vector<Change> Changes()
          [](Rig& t) {
              EXPECT_EQ(t.Stored(1).label, "Archive");
              EXPECT_EQ(TextOf(t.Volume(1), PROP_NAME), "Archive");
-         }},
+         },
+         {"State change on logical drive 1 to OK"}},
         {"Delete",
          {},
          [](Rig& t) { return t.Run(t.Volume(0), OP_DELETE); },
@@ -169,7 +204,8 @@ inline std::vector<Change> Changes()
              EXPECT_THAT(t.target.LogicalDrives(), testing::ElementsAre(testing::Key(1)));
              EXPECT_EQ(t.VolumeCount(), 1U);
              EXPECT_EQ(ChoiceOf(t.Drive(0), PROP_STATUS), VAL_AVAILABLE);
-         }},
+         },
+         {"State change on logical drive 0 to NOT_CONFIGURED"}},
         {"Migrate",
          {},
          [](Rig& t) { return t.Run(t.Volume(0), Migration(VAL_RAID0, VAL_64K)); },
@@ -181,7 +217,8 @@ inline std::vector<Change> Changes()
              EXPECT_EQ(t.Stored(0).blocks, kVolumeBlocks);
              EXPECT_EQ(ChoiceOf(t.Volume(0), PROP_RAID_LEVEL), VAL_RAID0);
              EXPECT_EQ(ChoiceOf(t.Volume(0), PROP_ACTIVITY), VAL_MIGRATING);
-         }},
+         },
+         {"State change on logical drive 0 to TRANSFORMING"}},
         {"ExpandCapacity",
          {},
          [](Rig& t) { return t.Run(t.Volume(0), OP_START_OCE); },
@@ -190,7 +227,8 @@ inline std::vector<Change> Changes()
          [](Rig& t) {
              EXPECT_GT(t.Stored(0).blocks, 1'172'000'000U);
              EXPECT_NEAR(static_cast<double>(NumberOf(t.Volume(0), PROP_LOGICAL_SIZE)), 572'293, 5);
-         }},
+         },
+         {"State change on logical drive 0 to TRANSFORMING"}},
         {"CreateSpare",
          {},
          [](Rig& t) { return t.Run(t.Drive(6), CreateSpare(0, VAL_AUTOREPLACE)); },
@@ -199,15 +237,22 @@ inline std::vector<Change> Changes()
          [](Rig& t) {
              EXPECT_EQ(t.Stored(0).spares, Numbers{6});
              EXPECT_EQ(ChoiceOf(t.Drive(6), PROP_STATUS), VAL_AUTO_REPLACE_HOTSPARE);
-         }},
+         },
+         {"State change on logical drive 0 to OK"}},
         {"DeleteSpare",
          {},
          [](Rig& t) { return t.Run(t.Drive(5), DeleteSpare(1)); },
          ERR_GENERAL,
          false,
-         ExpectSpareReleased},
-        {"DeleteSpareOfEveryArray", [](sim::Controller& c) { c.logical_drives[0].spares = {5}; },
-         [](Rig& t) { return t.Run(t.Drive(5), OP_DELETE_ARRAY_HOTSPARE); }, ERR_GENERAL, false, ExpectSpareReleased},
+         ExpectSpareReleased,
+         {"State change on logical drive 1 to OK"}},
+        {"DeleteSpareOfEveryArray",
+         [](sim::Controller& c) { c.logical_drives[0].spares = {5}; },
+         [](Rig& t) { return t.Run(t.Drive(5), OP_DELETE_ARRAY_HOTSPARE); },
+         ERR_GENERAL,
+         false,
+         ExpectSpareReleased,
+         {"State change on logical drive 0 to OK", "State change on logical drive 1 to OK"}},
         {"ForceOffline",
          {},
          [](Rig& t) { return t.Run(t.Drive(3), OP_FORCE_OFFLINE); },
@@ -216,13 +261,11 @@ inline std::vector<Change> Changes()
          [](Rig& t) {
              EXPECT_EQ(t.target.State().devices.at(3).failure, sim::Failure::kDisabled);
              EXPECT_EQ(ChoiceOf(t.Volume(1), PROP_STATUS), VAL_DEGRADED);
-         }},
+         },
+         {"Disk went offline, Port=CN0 Box=1 Bay=4", "State change on logical drive 1 to DEGRADED"}},
         {"ClearMetadata", [](sim::Controller& c) { c.devices[9].invalid_metadata = true; },
          [](Rig& t) { return t.Run(t.Drive(9), OP_CLEAR_PHYSICAL_DRIVE_CCM); }, ERR_GENERAL, false,
-         [](Rig& t) {
-             EXPECT_FALSE(t.target.State().devices.at(9).invalid_metadata);
-             EXPECT_EQ(ChoiceOf(t.Drive(9), PROP_CONFIGURABILITY), VAL_CAN_BE_CONFIGURED);
-         }},
+         ExpectMetadataCleared},
         {"Locate",
          {},
          [](Rig& t) { return t.Run(t.Drive(2), OP_LOCATE_DEVICE); },

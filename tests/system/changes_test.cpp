@@ -1,15 +1,19 @@
 // Every change: once accepted by the controller, and once refused.
 
 #include "changes.h"
+#include "pi/plugin_helper.h"
 
 namespace {
 
 using namespace support;
 using namespace support::changes;
+using testing::ContainsRegex;
+using testing::ElementsAreArray;
+using testing::Not;
 
 class EveryChange : public Rig, public testing::WithParamInterface<Change> {};
 
-TEST_P(EveryChange, ReachesTheControllerAndShowsAfterAPass)
+TEST_P(EveryChange, ReachesTheControllerAndShowsAfterAPassWithTheEventsThatItLogs)
 {
     Load(GetParam().prepare);
     ASSERT_EQ(GetParam().request(*this), ERR_SUCCESS);
@@ -19,6 +23,14 @@ TEST_P(EveryChange, ReachesTheControllerAndShowsAfterAPass)
     RunAPass();
     EXPECT_FALSE(AnythingBusy());
     GetParam().expect(*this);
+    std::vector<std::string> texts;
+    for (CEvent& event : host.TakeEvents()) {
+        const auto fields = CPluginHelper::StringifyEventMessage(event);
+        const std::string text = std::map(fields.begin(), fields.end()).at("Description");
+        EXPECT_THAT(text, Not(ContainsRegex("%[0-9]")));
+        texts.push_back(text.substr(text.find(": ") + 2));
+    }
+    EXPECT_THAT(texts, ElementsAreArray(GetParam().events));
 }
 
 TEST_P(EveryChange, FailsWithNothingLeftBusyWhenTheControllerRefuses)

@@ -104,4 +104,20 @@ TEST_F(Document, AFailureTheSparesRebuildAndTheReturnToHealthArriveInOrderOnceEa
     EXPECT_THAT(News(), IsEmpty());
 }
 
+TEST_F(Document, ARebootTellsOfTheModesThatItPutsInForce)
+{
+    const sim::Remote modern(1);
+    host.Start();
+    Read();
+    modern.Edit([](sim::Controller& c) {
+        c.settings.power.set(wire::POWER_MODE::pending_mode, static_cast<std::uint32_t>(wire::PowerMode::kBalanced));
+        c.connectors[2].pending_mode = sim::Mode::kHba;
+    });
+    modern.Do(sim::Reboot);
+    const std::string adapter = "INFORMATION Adapter " + Text("/1/Name") + ": ";
+    EXPECT_THAT(News(), ElementsAre(adapter + "Connector modes were changed",
+                                    adapter + "Controller Power Mode:Balanced Next Mode:Balanced Warning:None "
+                                              "D-State:D0 P-Rate:100"));
+}
+
 }  // namespace

@@ -70,6 +70,31 @@ TEST_F(Simulator, SerialLogEventsWaitForWhoeverAsksForThem)
     EXPECT_TRUE(modern.State().events.empty());
 }
 
+TEST_F(Simulator, ASettingLogsTheEventThatFitsItsChangeOrNone)
+{
+    constexpr std::uint8_t kEncryption = 0x1E, kSurfaceDelay = 0x60, kMnpDelay = 0x62, kClear = 0x6E, kPower = 0xEE;
+    modern.Edit([](sim::Controller& state) { state.encryption.passwords[0] = "Officer-1"; });
+    Bytes lock_firmware(24);
+    Put(lock_firmware, 0, "Officer-1", 9);
+    Bytes clear_nvram(512);
+    clear_nvram[0] = 4;
+
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 0, kPower}, {1, 0, 0, 0}).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 0, kPower}, {1, 0, 0, 0}).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 2, kPower}, {0}).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 17, kEncryption}, lock_firmware).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 0, kSurfaceDelay}, Bytes(512, 1)).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 0, kMnpDelay}, Bytes(512, 1)).Good());
+    EXPECT_TRUE(Send({0x27, 0, 0, 0, 0, 0, kClear}, clear_nvram).Good());
+    EXPECT_THAT(Events(), ElementsAre("3.5.0 Power mode settings changed, Power Mode:Maximum Next Mode:Minimum "
+                                      "Warning:None D-State:D0 P-Rate:100",
+                                      "3.5.4 Survival mode disabled", "13.0.1 Controller firmware locked"));
+
+    modern.Do(sim::Reboot);
+    EXPECT_THAT(Events(), ElementsAre("3.5.0 Power mode settings changed, Power Mode:Minimum Next Mode:Minimum "
+                                      "Warning:None D-State:D0 P-Rate:100"));
+}
+
 TEST_F(Simulator, SpareStandsInUntilTheReplacementIsRebuilt)
 {
     modern.Do(sim::FailDrive, 3);

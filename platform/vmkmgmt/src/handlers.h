@@ -138,8 +138,8 @@ Handler JoinSplitMirror;
 
 // bmic/setting_writes.cpp
 Handler SetControllerParameters, SetCache, SetSurfaceDelay, SetMnpDelay, SetPowerMode;
-/// Success, with the event that every accepted write of a setting logs.
-Reply SettingChanged(Controller& controller, const std::string& what);
+/// Logs the current and the next power mode.
+void LogPowerMode(Controller& controller);
 /// Parts a logical drive from its LU cache, or an LU cache from its logical drive. A cache that goes with dirty lines
 /// leaves its logical drive without its data.
 void Unpair(Controller& controller, std::uint16_t logical_drive);

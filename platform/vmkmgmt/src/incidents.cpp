@@ -1,5 +1,6 @@
 #include "sim/incidents.h"
 
+#include "event_kinds.h"
 #include "handlers.h"
 #include "sim/builders.h"
 #include "wire/drive_commands.h"
@@ -7,31 +8,15 @@
 namespace sim {
 namespace {
 
-struct EventKind {
-    std::uint16_t event_class, subclass, detail;
-    const char* text;
-};
-
-constexpr EventKind kRemoved{1, 0, 0, "Hot-plug drive removed"};
-constexpr EventKind kInserted{1, 0, 1, "Hot-plug drive inserted"};
-constexpr EventKind kFailed{4, 0, 0, "Physical drive failure"};
-constexpr EventKind kFailureImminent{4, 0, 1, "Drive failure imminent"};
-constexpr EventKind kOffline{4, 0, 2, "Drive moved to offline state"};
-constexpr EventKind kOnline{4, 0, 3, "Drive moved to online state"};
-constexpr EventKind kStateChange{5, 0, 0, "State change"};
-
-void Record(Controller& controller, const EventKind& kind, const std::string& details)
-{
-    LogEvent(controller, {kind.event_class, kind.subclass, kind.detail, kind.text + (", " + details)});
-}
+using namespace events;
 
 void LogDriveEvent(Controller& controller, const EventKind& kind, std::uint16_t number)
 {
     const Device& drive = controller.devices.at(number);
     const Path& path = drive.paths[ActivePath(drive.paths)];
-    Record(controller, kind,
-           "Port=" + ConnectorName(path.connector) + " Box=" + std::to_string(path.box) +
-               " Bay=" + std::to_string(drive.bay));
+    LogAs(controller, kind,
+          "Port=" + ConnectorName(path.connector) + " Box=" + std::to_string(path.box) +
+              " Bay=" + std::to_string(drive.bay));
 }
 
 std::string NameOf(Status status)
@@ -165,26 +150,35 @@ bool Step(LogicalDrive& volume, std::uint64_t total, unsigned percent)
 
 void LogEvent(Controller& controller, Event event) { controller.events.push_back(std::move(event)); }
 
+void LogAs(Controller& controller, const EventKind& kind, const std::string& details)
+{
+    const std::string text = details.empty() ? kind.text : kind.text + (", " + details);
+    LogEvent(controller, {kind.event_class, kind.subclass, kind.detail, text});
+}
+
 void LogStateChange(Controller& controller, std::uint16_t logical_drive)
 {
     const LogicalDrive* volume = Find(controller.logical_drives, logical_drive);
     const Status status = volume ? StatusOf(controller, *volume) : Status::kNotConfigured;
     const std::string details = "logical drive " + std::to_string(logical_drive) + ", new state=" + NameOf(status);
     if (controller.events.empty() || !controller.events.back().message.ends_with(details)) {
-        Record(controller, kStateChange, details);
+        LogAs(controller, kStateChange, details);
     }
 }
 
-void FailDrive(Controller& controller, std::uint16_t drive) { Lose(controller, drive, Failure::kTimeout, kFailed); }
+void FailDrive(Controller& controller, std::uint16_t drive)
+{
+    Lose(controller, drive, Failure::kTimeout, kDriveFailed);
+}
 
 void TakeDriveOffline(Controller& controller, std::uint16_t drive)
 {
-    Lose(controller, drive, Failure::kDisabled, kOffline);
+    Lose(controller, drive, Failure::kDisabled, kDriveOffline);
 }
 
 void PullDrive(Controller& controller, std::uint16_t drive)
 {
-    Lose(controller, drive, Failure::kHotRemoved, kRemoved);
+    Lose(controller, drive, Failure::kHotRemoved, kDriveRemoved);
     controller.devices.at(drive).present = false;
     if (!IsConfigured(controller, drive)) controller.devices.erase(drive);
 }
@@ -193,7 +187,7 @@ void BringDriveOnline(Controller& controller, std::uint16_t drive)
 {
     Device& device = controller.devices.at(drive);
     if (!device.present || device.Works()) return;
-    LogDriveEvent(controller, kOnline, drive);
+    LogDriveEvent(controller, kDriveOnline, drive);
     WithStateChanges(controller, [&] {
         device.failure = Failure::kNone;
         StartUsing(controller, drive, false);
@@ -215,7 +209,7 @@ void InsertDrive(Controller& controller, std::uint16_t number, Device drive)
     }
     WithStateChanges(controller, [&] {
         if (AddDevice(controller, number, std::move(drive)).Works()) StartUsing(controller, number, is_replacement);
-        LogDriveEvent(controller, kInserted, number);
+        LogDriveEvent(controller, kDriveInserted, number);
     });
 }
 
@@ -249,6 +243,7 @@ void Reboot(Controller& controller)
     using Parameters = wire::CONTROLLER_PARAMETERS;
     Settings& settings = controller.settings;
     const auto activate = [](auto& record, auto pending, auto current) { record.set(current, record.get(pending)); };
+    const std::uint32_t power_mode = settings.power.get(wire::POWER_MODE::current_mode);
     activate(settings.power, wire::POWER_MODE::pending_mode, wire::POWER_MODE::current_mode);
     activate(settings.parameters, Parameters::pending_pcie_ordering, Parameters::current_pcie_ordering);
     activate(settings.parameters, Parameters::pending_sanitize_lock, Parameters::current_sanitize_lock);
@@ -257,11 +252,15 @@ void Reboot(Controller& controller)
 
     const bool in_parameters = settings.identify.get(wire::IDENTIFY_CONTROLLER::mode_in_parameters);
     const Mode of_all = settings.parameters.get(Parameters::hba_mode_pending) ? Mode::kHba : Mode::kRaid;
+    bool modes_changed = false;
     for (Connector& connector : controller.connectors) {
-        connector.mode = connector.pending_mode.value_or(in_parameters ? of_all : connector.mode);
+        const Mode mode = connector.pending_mode.value_or(in_parameters ? of_all : connector.mode);
+        modes_changed |= mode != connector.mode;
+        connector.mode = mode;
         connector.pending_mode.reset();
     }
-    Record(controller, kStateChange, "controller restarted");
+    if (modes_changed) LogAs(controller, kConnectorModesChanged);
+    if (settings.power.get(wire::POWER_MODE::current_mode) != power_mode) LogPowerMode(controller);
 }
 
 void AdvanceTime(Controller& controller, std::uint32_t seconds)

@@ -75,7 +75,7 @@ Reply SetOutOfBand(Controller& controller, const Command& command)
     } else {
         return Refuse();
     }
-    return SettingChanged(controller, "out-of-band access");
+    return {};
 }
 
 Reply SetTime(Controller& controller, const Command& command)
@@ -91,7 +91,7 @@ Reply SetTime(Controller& controller, const Command& command)
 
     const sys_seconds now = sys_days(date) + hours(bcd(R::hour)) + minutes(bcd(R::minute)) + seconds(bcd(R::second));
     controller.clock = now.time_since_epoch().count();
-    return SettingChanged(controller, "clock");
+    return {};
 }
 
 Reply SenseFirmwareActivation(Controller& controller, const Command& command)

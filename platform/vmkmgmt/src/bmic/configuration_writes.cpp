@@ -238,7 +238,7 @@ Reply ClearConfiguration(Controller& controller, const Command& command)
             break;
         default: return Refuse();
     }
-    return SettingChanged(controller, "configuration cleared");
+    return {};
 }
 
 }  // namespace sim

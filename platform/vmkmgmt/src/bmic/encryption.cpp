@@ -1,4 +1,5 @@
 // The controller's own encryption: its credentials, its settings and the keys of its logical drives.
+#include "event_kinds.h"
 #include "handlers.h"
 #include "wire/encryption_commands.h"
 
@@ -118,7 +119,10 @@ bool Rekey(Controller& controller, const wire::REKEY& request)
 
 bool UnlockFirmware(Controller& controller, const wire::UNLOCK_FIRMWARE& request)
 {
-    controller.settings.identify.set(Id::firmware_locked, !request.get(request.unlock));
+    const bool lock = !request.get(request.unlock);
+    if (controller.settings.identify.get(Id::firmware_locked) == lock) return true;
+    controller.settings.identify.set(Id::firmware_locked, lock);
+    LogAs(controller, lock ? events::kFirmwareLocked : events::kFirmwareUnlocked);
     return true;
 }
 
@@ -238,8 +242,7 @@ Reply Carry(Controller& controller, const Command& command, bool (*change)(Contr
     if constexpr (requires { Request::login_password; }) {
         if (!HasGoodLogin(controller.encryption, request)) return Refuse();
     }
-    if (!change(controller, request)) return Refuse();
-    return std::is_same_v<Request, wire::VERIFY_PASSWORD> ? Reply() : SettingChanged(controller, "encryption");
+    return change(controller, request) ? Reply() : Refuse();
 }
 
 }  // namespace

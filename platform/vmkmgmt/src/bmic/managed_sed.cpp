@@ -242,7 +242,7 @@ Reply SetManagedSed(Controller& controller, const Command& command)
     if (!IsSupported(controller) || write == std::end(kWrites)) return Refuse();
     if (command.payload.size() != write->length) return Object("a command for self-encrypting drives of wrong length");
     if (!write->carry_out(controller, ViewOf(command.payload))) return Refuse();
-    return SettingChanged(controller, "self-encrypting drives changed");
+    return {};
 }
 
 }  // namespace sim

@@ -1,4 +1,5 @@
 // Writes of the controller's settings, and of the LU caches.
+#include "event_kinds.h"
 #include "handlers.h"
 #include "sim/incidents.h"
 #include "wire/surface.h"
@@ -8,6 +9,17 @@ namespace {
 
 using Cache = wire::CACHE_CONFIG_STATUS;
 using LuCacheRequest = wire::LU_CACHE_CREATE;
+
+std::string NameOf(std::uint32_t power_mode)
+{
+    using enum wire::PowerMode;
+    constexpr std::pair<wire::PowerMode, const char*> kNames[] = {
+        {kMinimum, "Minimum"}, {kBalanced, "Balanced"}, {kMaximum, "Maximum"}};
+    for (const auto& [mode, name] : kNames) {
+        if (power_mode == static_cast<std::uint32_t>(mode)) return name;
+    }
+    return std::to_string(power_mode);
+}
 
 Reply SetControllerCache(Controller& controller, const Command& command)
 {
@@ -24,7 +36,7 @@ Reply SetControllerCache(Controller& controller, const Command& command)
     const std::size_t offset = request.get(Cache::uncached_bitmap_offset);
     const wire::View uncached = offset != 0 ? request.sub(offset) : request.sub(0, Cache::uncached_drives.end);
     for (auto& [number, volume] : controller.logical_drives) volume.cached = !uncached.test_bit(number);
-    return SettingChanged(controller, "cache");
+    return {};
 }
 
 Reply Pair(Controller& controller, std::uint16_t cache_number, const LuCacheRequest& request)
@@ -78,11 +90,15 @@ Reply SetLuCache(Controller& controller, const Command& command)
 
 }  // namespace
 
-Reply SettingChanged(Controller& controller, const std::string& what)
+void LogPowerMode(Controller& controller)
 {
-    constexpr std::uint16_t kConfigurationClass = 5;
-    LogEvent(controller, {.event_class = kConfigurationClass, .message = "State change, " + what});
-    return {};
+    using R = wire::POWER_MODE;
+    const R& power = controller.settings.power;
+    const unsigned warnings = power.get(R::warnings);
+    // Always awake, and at full speed.
+    LogAs(controller, events::kPowerModeChanged,
+          "Power Mode:" + NameOf(power.get(R::current_mode)) + " Next Mode:" + NameOf(power.get(R::pending_mode)) +
+              " Warning:" + (warnings == 0 ? "None" : std::to_string(warnings)) + " D-State:D0 P-Rate:100");
 }
 
 void Unpair(Controller& controller, std::uint16_t logical_drive)
@@ -114,7 +130,7 @@ Reply SetControllerParameters(Controller& controller, const Command& command)
             connector.pending_mode = mode != connector.mode ? std::optional(mode) : std::nullopt;
         }
     }
-    return SettingChanged(controller, "controller parameters");
+    return {};
 }
 
 Reply SetCache(Controller& controller, const Command& command)
@@ -128,28 +144,35 @@ Reply SetSurfaceDelay(Controller& controller, const Command& command)
     const wire::View request = ViewOf(command.payload);
     controller.settings.surface_scan_priority = request.get(wire::SURFACE_DELAY::scan_priority);
     controller.settings.parallel_surface_scans = request.get(wire::SURFACE_DELAY::parallel_scans);
-    return SettingChanged(controller, "surface scan");
+    return {};
 }
 
 Reply SetMnpDelay(Controller& controller, const Command& command)
 {
     controller.settings.mnp_delay = ViewOf(command.payload).get(wire::MNP_DELAY::analysis_delay);
-    return SettingChanged(controller, "analysis delay");
+    return {};
 }
 
 Reply SetPowerMode(Controller& controller, const Command& command)
 {
+    using R = wire::POWER_MODE;
     const wire::View request = ViewOf(command.payload);
-    wire::POWER_MODE& power = controller.settings.power;
+    R& power = controller.settings.power;
     if (!controller.IsModern()) return Refuse();
     if (command.index == wire::power::kSetMode) {
-        power.set(wire::POWER_MODE::pending_mode, request.get(wire::SET_POWER_MODE::mode));
+        const std::uint32_t mode = request.get(wire::SET_POWER_MODE::mode);
+        if (power.get(R::pending_mode) == mode) return {};
+        power.set(R::pending_mode, mode);
+        LogPowerMode(controller);
     } else if (command.index == wire::power::kSetSurvivalMode) {
-        power.set(wire::POWER_MODE::survival_mode, request.get(wire::SET_SURVIVAL_MODE::survival_mode));
+        const std::uint8_t survival = request.get(wire::SET_SURVIVAL_MODE::survival_mode);
+        if (power.get(R::survival_mode) == survival) return {};
+        power.set(R::survival_mode, survival);
+        LogAs(controller, survival != 0 ? events::kSurvivalModeOn : events::kSurvivalModeOff);
     } else {
         return Refuse();
     }
-    return SettingChanged(controller, "power mode");
+    return {};
 }
 
 }  // namespace sim

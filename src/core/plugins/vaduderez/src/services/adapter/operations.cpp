@@ -132,6 +132,8 @@ _ERROR_CODE Execute(PluginState& state, const Adapter& adapter, COperation& oper
             const BusyGuard busy(state);
             const _ERROR_CODE result = ClearConfiguration(adapter);
             if (result != ERR_SUCCESS) Trace("ClearConfiguration returned error %d") << result;
+            // The controller logs only the logical drives that go: its settings, keys and drives change without events.
+            state.SendEventAdapter(adapter, EVT_SCAN_CONFIGURATION, SEVERITY_INFORMATION);
             return result;
         }
         case OP_SCAN_CONFIGURATION: {

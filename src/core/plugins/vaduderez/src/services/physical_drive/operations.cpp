@@ -107,6 +107,18 @@ _ERROR_CODE SwitchLED(PluginState& state, const PhysicalDrive& drive, bool on)
     return ERR_SUCCESS;
 }
 
+// Metadata
+
+/// The controller logs no event for it, so nothing else would show the drive free.
+_ERROR_CODE ClearMetadata(PluginState& state, const PhysicalDrive& drive)
+{
+    if (!SA_ClearPhysicalDriveCCM(drive.m_CDA, drive.Number())) return ERR_GENERAL;
+    if (const auto* adapter = state.FindAdapter(drive.m_CDA)) {
+        state.SendEventAdapter(*adapter, EVT_SCAN_CONFIGURATION, SEVERITY_INFORMATION);
+    }
+    return ERR_SUCCESS;
+}
+
 // Spares
 
 /// One record for each array and type of spare that the drive could become.
@@ -193,7 +205,7 @@ _ERROR_CODE Execute(PluginState& state, const PhysicalDrive& drive, COperation& 
         case OP_LOCATE_DEVICE: return SwitchLED(state, drive, true);
         case OP_STOP_LOCATE_DEVICE: return SwitchLED(state, drive, false);
         case OP_FORCE_OFFLINE: return SuccessIf(SA_DoDisablePhysicalDrive(drive.m_CDA, drive.Number()));
-        case OP_CLEAR_PHYSICAL_DRIVE_CCM: return SuccessIf(SA_ClearPhysicalDriveCCM(drive.m_CDA, drive.Number()));
+        case OP_CLEAR_PHYSICAL_DRIVE_CCM: return ClearMetadata(state, drive);
         case OP_CREATE_ARRAY_HOTSPARE: return SuccessIf(CreateSpare(state, drive, operation.m_Properties));
         case OP_DELETE_ARRAY_HOTSPARE: return SuccessIf(DeleteSpare(state, drive, operation.m_Properties));
         case OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE:
