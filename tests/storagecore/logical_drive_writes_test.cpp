@@ -477,12 +477,14 @@ TEST_P(PartitionTablesOfDeletedDrives, DriveThatCannotBeIdentifiedAgainKeepsThem
 TEST_P(PartitionTablesOfDeletedDrives, DriveReplacedBetweenTheTwoPassesGetsOnlyItsOwnTablesBack)
 {
     OpenPartitioned();
-    // Once the first pass has spoilt the three blocks, another program makes a drive with an MBR of its own there.
+    // Once the first pass has spoilt the three blocks, another program makes a drive on them with an MBR of its own:
+    // the GPT headers that it finds there are still the spoilt ones.
     const Bytes its_own = BlockWith({{0, "\xEB"}, {510, "\x55\xAA"}});
+    const sim::Sectors made{{0, its_own}, {1, kDeadGpt}, {77, kDeadGpt}};
     controller.After(sim::Scsi::kWrite16,
-                     [place = sim::Layout(Volume(2)), its_own](sim::Controller& built) {
+                     [place = sim::Layout(Volume(2)), made](sim::Controller& built) {
                          sim::LogicalDrive fresh{place};
-                         fresh.sectors = {{0, its_own}};
+                         fresh.sectors = made;
                          sim::Christen(built, fresh);
                          built.logical_drives[2] = std::move(fresh);
                      },
@@ -490,7 +492,7 @@ TEST_P(PartitionTablesOfDeletedDrives, DriveReplacedBetweenTheTwoPassesGetsOnlyI
     controller.Fail(Bmic::kSetConfiguration, {.drive = 2});
 
     EXPECT_EQ(CommitDeletion({2}), commit_error::kDeletion);
-    EXPECT_EQ(Volume(2).sectors, (sim::Sectors{{0, its_own}}));
+    EXPECT_EQ(Volume(2).sectors, made);
 }
 
 TEST_P(PartitionTablesOfDeletedDrives, BlockWrittenMeanwhileStaysAndAFailedRestoreIsLogged)
