@@ -328,4 +328,30 @@ std::vector<Inquiry> Inquiries()
 
 INSTANTIATE_TEST_SUITE_P(, ArrayNumbersInquired, testing::ValuesIn(Inquiries()), testing::PrintToStringParamName());
 
+// The worker takes the first refusal's request, and the others come while it polls the other controller, before the
+// rescan.
+TEST_F(ArrayNumbers, InquiriesWhileTheNumbersHaveMovedStartOneRescan)
+{
+    Load();
+    RunAPass();
+    MoveTheNumbers();
+    const CObject data = DataArray();
+    const CObject spare = Drive(6);
+    target.ClearLog();
+
+    const unsigned seen = host.Notifications();
+    sim::Hold drain = controller.HoldNext(sim::Bmic::kNextEvent);
+    EXPECT_EQ(Check(data, OP_ADD_DISK), ERR_GENERAL);
+    ASSERT_TRUE(drain.WaitUntilReached());
+    EXPECT_EQ(Check(data, OP_REMOVE_DISK), ERR_GENERAL);
+    EXPECT_EQ(Check(data, OP_HEAL_ARRAY), ERR_GENERAL);
+    EXPECT_EQ(Run(data, OP_COLLECTION_FOR_ADD_REM_PD_ARRAY), ERR_GENERAL);
+    EXPECT_EQ(Run(spare, OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE), ERR_GENERAL);
+    drain.Release();
+
+    host.AwaitNotification(seen);
+    host.Pass();
+    EXPECT_EQ(Rescans(), 1U);
+}
+
 }  // namespace

@@ -28,9 +28,7 @@ namespace {
 /// No controller event tells that the numbers moved, so nothing else would rescan the controller.
 void AskForRescan(PluginState& state, PCDA cda)
 {
-    if (const auto* adapter = state.FindAdapter(cda)) {
-        state.SendEventAdapter(*adapter, PI::EVT_SCAN_CONFIGURATION, PI::SEVERITY_INFORMATION);
-    }
+    if (const auto* adapter = state.FindAdapter(cda)) state.RequestRescan(*adapter);
 }
 
 }  // namespace
