@@ -33,6 +33,18 @@ public:
         Check(Volume(1), OP_START_OCE);  // Its trial reads the controller again; the model stays.
     }
 
+    /// Waits for the host's callbacks until it sees the new numbers, which put "Data" on the second array. A pass that
+    /// began before the refusal may call back first.
+    void AwaitTheNewNumbers(unsigned seen)
+    {
+        for (int callback = 0; callback < 3; ++callback) {
+            host.AwaitNotification(seen);
+            seen = host.Notifications();
+            if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;
+        }
+        ADD_FAILURE() << "the host still sees the old numbers";
+    }
+
     /// Every scan of the controller reads its LEDs once, and no request here does.
     std::size_t Rescans() const { return target.Count(sim::Bmic::kSenseIdentificationLeds); }
 
@@ -121,7 +133,7 @@ TEST_P(ArrayNumbersMoved, ARefusedRequestHasTheControllerRescannedAndTheHostCall
     EXPECT_EQ(GetParam().send(*this), ERR_GENERAL);
     EXPECT_TRUE(target.Writes().empty());
 
-    host.AwaitNotification(seen);
+    AwaitTheNewNumbers(seen);
     ASSERT_EQ(GetParam().send(*this), ERR_SUCCESS);
     GetParam().expect(*this);
     EXPECT_EQ(Stored(0).drives, (Numbers{0, 1}));
@@ -237,7 +249,7 @@ TEST_P(ArrayNumbersInquired, IsTurnedDownWhileTheNumbersHaveMovedAndAnswersAfter
     EXPECT_THAT(answer.m_Levels, IsEmpty());
     EXPECT_THAT(target.Writes(), IsEmpty());
 
-    host.AwaitNotification(seen);
+    AwaitTheNewNumbers(seen);
     ASSERT_EQ(Inquire(answer), ERR_SUCCESS);
     GetParam().expect(answer);
     EXPECT_THAT(target.Writes(), IsEmpty());
