@@ -9,6 +9,8 @@ namespace {
 using namespace support;
 using namespace PI;
 using sim::Numbers;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 class ArrayNumbers : public TwoControllersTest {
 public:
@@ -20,6 +22,31 @@ public:
         ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
         host.Pass();
     }
+
+    // The model still holds the numbers of the scan, while the storage core has read the controller again and counts
+    // the first array in once more. Nothing but the refusal asks for the rescan that shows the new numbers.
+    void MoveTheNumbers()
+    {
+        LoseLogicalDrive0();
+        Rescan();
+        target.Heal();
+        Check(Volume(1), OP_START_OCE);  // Its trial reads the controller again; the model stays.
+    }
+
+    /// Waits for the host's callbacks until it sees the new numbers, which put "Data" on the second array. A pass that
+    /// began before the refusal may call back first.
+    void AwaitTheNewNumbers(unsigned seen)
+    {
+        for (int callback = 0; callback < 3; ++callback) {
+            host.AwaitNotification(seen);
+            seen = host.Notifications();
+            if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;
+        }
+        ADD_FAILURE() << "the host still sees the old numbers";
+    }
+
+    /// Every scan of the controller reads its LEDs once, and no request here does.
+    std::size_t Rescans() const { return target.Count(sim::Bmic::kSenseIdentificationLeds); }
 
     /// The array of a logical drive, as the host sees it now.
     CObject ArrayOf(std::uint64_t volume) { return Array(NumberOf(Volume(volume), PROP_ARRAY_NUMBER)); }
@@ -96,22 +123,17 @@ void PrintTo(const Request& request, std::ostream* out) { *out << request.name; 
 
 class ArrayNumbersMoved : public ArrayNumbers, public testing::WithParamInterface<Request> {};
 
-// The model still holds the numbers of the scan, while the storage core has read the controller again and counts the
-// first array in once more. Nothing but the refusal asks for the rescan that shows the new numbers.
 TEST_P(ArrayNumbersMoved, ARefusedRequestHasTheControllerRescannedAndTheHostCalledBack)
 {
     Load(GetParam().prepare);
     RunAPass();
-    LoseLogicalDrive0();
-    Rescan();
-    target.Heal();
-    Check(Volume(1), OP_START_OCE);  // Its trial reads the controller again; the model stays.
+    MoveTheNumbers();
 
     const unsigned seen = host.Notifications();
     EXPECT_EQ(GetParam().send(*this), ERR_GENERAL);
     EXPECT_TRUE(target.Writes().empty());
 
-    host.AwaitNotification(seen);
+    AwaitTheNewNumbers(seen);
     ASSERT_EQ(GetParam().send(*this), ERR_SUCCESS);
     GetParam().expect(*this);
     EXPECT_EQ(Stored(0).drives, (Numbers{0, 1}));
@@ -172,5 +194,176 @@ std::vector<Request> Requests()
 }
 
 INSTANTIATE_TEST_SUITE_P(, ArrayNumbersMoved, testing::ValuesIn(Requests()), testing::PrintToStringParamName());
+
+/// A check or a collection about the array of "Data", or naming it.
+struct Inquiry {
+    const char* name;
+    TwoControllersTest::Preparation prepare;
+    _COMMAND command;
+    std::function<CObject(ArrayNumbers&)> object;
+    std::function<COperation(ArrayNumbers&)> operation;
+    /// Once it has reached that array, it succeeds with this.
+    std::function<void(const COperation&)> expect = [](const COperation&) {};
+};
+
+void PrintTo(const Inquiry& inquiry, std::ostream* out) { *out << inquiry.name; }
+
+class ArrayNumbersInquired : public ArrayNumbers, public testing::WithParamInterface<Inquiry> {
+public:
+    /// Sends the inquiry anew, and leaves in `answer` what comes back.
+    _ERROR_CODE Inquire(COperation& answer)
+    {
+        answer = GetParam().operation(*this);
+        sent = answer;
+        return host.Send(GetParam().command, GetParam().object(*this).m_ID, &answer);
+    }
+
+    COperation sent;
+};
+
+TEST_P(ArrayNumbersInquired, AnswersAtOnceWhileTheNumbersAreInPlace)
+{
+    Load(GetParam().prepare);
+    RunAPass();
+    target.ClearLog();
+
+    COperation answer;
+    ASSERT_EQ(Inquire(answer), ERR_SUCCESS);
+    GetParam().expect(answer);
+    host.Pass();
+    EXPECT_EQ(Rescans(), 0U);
+    EXPECT_THAT(target.Writes(), IsEmpty());
+}
+
+TEST_P(ArrayNumbersInquired, IsTurnedDownWhileTheNumbersHaveMovedAndAnswersAfterTheRescan)
+{
+    Load(GetParam().prepare);
+    RunAPass();
+    MoveTheNumbers();
+
+    const unsigned seen = host.Notifications();
+    COperation answer;
+    EXPECT_EQ(Inquire(answer), ERR_GENERAL);
+    EXPECT_EQ(answer.m_Properties.size(), sent.m_Properties.size()) << "nothing collected";
+    EXPECT_THAT(answer.m_LogicalDrives, IsEmpty());
+    EXPECT_THAT(answer.m_Levels, IsEmpty());
+    EXPECT_THAT(target.Writes(), IsEmpty());
+
+    AwaitTheNewNumbers(seen);
+    ASSERT_EQ(Inquire(answer), ERR_SUCCESS);
+    GetParam().expect(answer);
+    EXPECT_THAT(target.Writes(), IsEmpty());
+}
+
+CObject DataArray(ArrayNumbers& t) { return t.DataArray(); }
+CObject Drive6(ArrayNumbers& t) { return t.Drive(6); }
+
+/// The entries of a hot-spare collection: an array's number, and the type of spare as a RAID level.
+std::vector<std::pair<std::int32_t, std::uint32_t>> Assignments(const COperation& answer)
+{
+    std::vector<std::pair<std::int32_t, std::uint32_t>> entries;
+    for (const CLogicalDrive& entry : answer.m_LogicalDrives)
+        entries.emplace_back(entry.m_ArrayNumber, entry.m_RaidLevel);
+    return entries;
+}
+
+std::function<COperation(ArrayNumbers&)> Plain(_OPERATION_ID id)
+{
+    return [id](ArrayNumbers&) { return Operation(id); };
+}
+
+void FailDrive3(sim::Controller& c) { sim::FailDrive(c, 3); }
+
+std::vector<Inquiry> Inquiries()
+{
+    return {
+        // The array of "Data" has lost a drive, while that of "System", which has its number now, needs no heal.
+        Inquiry{"CheckHeal", FailDrive3, CHECK_OPERATION, DataArray, Plain(OP_HEAL_ARRAY)},
+        Inquiry{"HealCandidates", FailDrive3, EXECUTE_OPERATION, DataArray, Plain(OP_GET_COLLECTION_FOR_HEAL_ARRAY),
+                [](const COperation& answer) {
+                    ASSERT_EQ(answer.m_Properties.size(), 2U);
+                    EXPECT_THAT(answer.m_Properties[0].m_ValueData.m_MultiLong.m_Values,
+                                ElementsAre(6, 7, 8, 9, 10, 11));
+                    EXPECT_EQ(answer.m_Properties[1].m_ValueData.m_Long.m_Value, 1U);
+                }},
+        Inquiry{"CheckAddDisk", {}, CHECK_OPERATION, DataArray, Plain(OP_ADD_DISK)},
+        // Four drives of RAID 5 can lose one; the two of the mirror cannot.
+        Inquiry{"CheckRemoveDisk",
+                [](sim::Controller& c) {
+                    c.logical_drives[1].drives = {2, 3, 4, 6};
+                },
+                CHECK_OPERATION, DataArray, Plain(OP_REMOVE_DISK)},
+        Inquiry{"ResizeCandidates",
+                {},
+                EXECUTE_OPERATION,
+                DataArray,
+                Plain(OP_COLLECTION_FOR_ADD_REM_PD_ARRAY),
+                [](const COperation& answer) {
+                    ASSERT_EQ(answer.m_Properties.size(), 1U);
+                    EXPECT_EQ(answer.m_Properties[0].m_ValueData.m_String.m_Value,
+                              R"({"max_to_add":6,"max_to_remove":0,"to_add":[6,7,8,9,10,11],"to_remove":[]})");
+                }},
+        // RAID 0 stands for a dedicated spare and RAID 1 for an auto-replace one. The array of "Data" already has a
+        // dedicated spare, and takes no spare of the other type.
+        Inquiry{"SpareAssignments",
+                {},
+                EXECUTE_OPERATION,
+                Drive6,
+                Plain(OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE),
+                [](const COperation& answer) {
+                    EXPECT_THAT(Assignments(answer),
+                                ElementsAre(std::pair(0, VAL_RAID0), std::pair(0, VAL_RAID1), std::pair(1, VAL_RAID0)));
+                }},
+        // Without a spare for the striped "System", the collection lists only the array of "Data", which the storage
+        // core numbers 1 while the model still has it as 0.
+        Inquiry{
+            "SpareAssignmentsOfOneArray", [](sim::Controller& c) { c.logical_drives[0].raid = sim::Raid::k0; },
+            EXECUTE_OPERATION, Drive6, Plain(OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE),
+            [](const COperation& answer) { EXPECT_THAT(Assignments(answer), ElementsAre(std::pair(1, VAL_RAID0))); }},
+        // On three drives there is room for RAID 5; the mirror's two would have given RAID 1.
+        Inquiry{"LevelsOnTheArray",
+                {},
+                EXECUTE_OPERATION,
+                [](ArrayNumbers& t) { return t.Adapter(); },
+                [](ArrayNumbers& t) {
+                    const auto array = static_cast<std::int64_t>(NumberOf(t.DataArray(), PROP_ARRAY_NUMBER));
+                    return With(OP_GET_RAID_LEVEL_INFORMATION, Property(PROP_SIGNED_LONG_PARAM, array),
+                                Property(PROP_BOOLEAN_PARAM, true));
+                },
+                [](const COperation& answer) {
+                    std::vector<std::uint32_t> levels;
+                    for (const CLevel& level : answer.m_Levels) levels.push_back(level.m_RaidLevel);
+                    EXPECT_THAT(levels, ElementsAre(VAL_RAID0, VAL_RAID5, VAL_RAID1_TRIPLE));
+                }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(, ArrayNumbersInquired, testing::ValuesIn(Inquiries()), testing::PrintToStringParamName());
+
+// The worker takes the first refusal's request, and the others come while it polls the other controller, before the
+// rescan.
+TEST_F(ArrayNumbers, InquiriesWhileTheNumbersHaveMovedStartOneRescan)
+{
+    Load();
+    RunAPass();
+    MoveTheNumbers();
+    const CObject data = DataArray();
+    const CObject spare = Drive(6);
+    target.ClearLog();
+
+    const unsigned seen = host.Notifications();
+    sim::Hold drain = controller.HoldNext(sim::Bmic::kNextEvent);
+    EXPECT_EQ(Check(data, OP_ADD_DISK), ERR_GENERAL);
+    ASSERT_TRUE(drain.WaitUntilReached());
+    EXPECT_EQ(Check(data, OP_REMOVE_DISK), ERR_GENERAL);
+    EXPECT_EQ(Check(data, OP_HEAL_ARRAY), ERR_GENERAL);
+    EXPECT_EQ(Run(data, OP_COLLECTION_FOR_ADD_REM_PD_ARRAY), ERR_GENERAL);
+    EXPECT_EQ(Run(spare, OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE), ERR_GENERAL);
+    drain.Release();
+
+    host.AwaitNotification(seen);
+    host.Pass();
+    EXPECT_EQ(Rescans(), 1U);
+}
 
 }  // namespace

@@ -58,8 +58,10 @@ void Rescan(PluginState& state, const RescanList& rescans)
 {
     // A controller whose rescan fails keeps its old objects, and does not hold up the others.
     for (PCDA cda : rescans) {
-        ResultOf(
-            [&] { return UpdateAdapterTopology(state, state.FindAdapter(cda)->m_AdapterNumber, ScanKind::kRescan); });
+        const auto* adapter = state.FindAdapter(cda);
+        state.BeginRescan(adapter->m_ID);  // It reads the controller as every request until now has found it.
+        const std::int32_t number = adapter->m_AdapterNumber;
+        ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
     }
     if (!rescans.empty()) state.IDToObjects();
 }

@@ -1,5 +1,6 @@
 #include "events/queues.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "trace.h"
@@ -45,6 +46,15 @@ void EventQueues::SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, P
     PostPrivateEvent(std::move(event));
     AnnounceChange();
 }
+
+void EventQueues::RequestRescan(const ModelObject& adapter)
+{
+    if (std::ranges::find(m_RequestedRescans, adapter.m_ID) != m_RequestedRescans.end()) return;
+    m_RequestedRescans.push_back(adapter.m_ID);
+    SendEventAdapter(adapter, PI::EVT_SCAN_CONFIGURATION, PI::SEVERITY_INFORMATION);
+}
+
+void EventQueues::BeginRescan(ObjectID adapter) { std::erase(m_RequestedRescans, adapter); }
 
 void EventQueues::AnnounceChange()
 {

@@ -28,6 +28,12 @@ public:
     /// Has the worker rescan the adapter at once. A `text` becomes the event's second placeholder.
     void SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
                           const std::string& text = {});
+    /// The same with EVT_SCAN_CONFIGURATION, unless a rescan of the adapter that was asked for so has yet to begin:
+    /// many requests that find the model out of date start one rescan. Call it under the data lock.
+    void RequestRescan(const ModelObject& adapter);
+    /// The worker begins to rescan the adapter, which answers every RequestRescan until now. Call it under the data
+    /// lock.
+    void BeginRescan(ObjectID adapter);
 
     /// Wakes the worker after a change, which only a pass that begins from now on can show. Call it under the data
     /// lock.
@@ -43,6 +49,9 @@ public:
     bool m_ChangeAwaitsPass = false;
 
 private:
+    /// The adapters of the rescans that RequestRescan has asked for and the worker has yet to begin. Guarded by the
+    /// data lock.
+    std::vector<ObjectID> m_RequestedRescans;
     std::mutex m_PrivateEventsLock;
     std::vector<PI::CEvent> m_PrivateEvents;
     std::mutex m_ProcessedEventLock;

@@ -390,4 +390,10 @@ _ERROR_CODE SizeGauge::GetNewLogicalDriveMaxSize(logical_drive_size_t& size, con
     return fits ? ERR_SUCCESS : ERR_GENERAL;
 }
 
+bool SizeGauge::NamesScannedArray(PluginState& state, std::uint16_t array)
+{
+    if (!m_Trial) m_Trial.emplace(m_Adapter.m_CDA);
+    return !*m_Trial || StillNamesScannedArray(state, m_Adapter.m_CDA, array, ArraySource::kEditable);
+}
+
 }  // namespace ESXI_Vaduderez

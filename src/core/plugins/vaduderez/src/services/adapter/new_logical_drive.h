@@ -35,6 +35,10 @@ public:
     PI::_ERROR_CODE GetNewLogicalDriveMaxSize(logical_drive_size_t& size, const Placement& place,
                                               PI::_PROPERTY_VALUE level);
 
+    /// Whether the array's number from the last scan still names that array in the editable configuration, which it
+    /// opens for the measurements (see StillNamesScannedArray). True when none can be opened: nothing is measured then.
+    bool NamesScannedArray(PluginState& state, std::uint16_t array);
+
 private:
     const CVizirAzidodaZeviAdapter& m_Adapter;
     std::optional<Transaction> m_Trial;

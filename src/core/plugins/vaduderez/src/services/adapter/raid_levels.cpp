@@ -4,6 +4,7 @@
 
 #include "model/value_maps.h"
 #include "services/adapter/new_logical_drive.h"
+#include "services/array/identity.h"
 
 namespace ESXI_Vaduderez {
 
@@ -88,10 +89,14 @@ std::vector<CDrive> DrivesOf(const PluginState& state, const Adapter& adapter)
 }
 
 /// With a `place`, the sizes are measured there.
-_ERROR_CODE AdapterCreateCLevelVec(const Adapter& adapter, std::vector<CLevel>& levels,
+_ERROR_CODE AdapterCreateCLevelVec(PluginState& state, const Adapter& adapter, std::vector<CLevel>& levels,
                                    const std::optional<Placement>& place)
 {
     SizeGauge gauge(adapter);
+    // Sizes on the array that has the number now would be offered for the host's array.
+    if (place && place->array != kInvalidArrayNumber && !gauge.NamesScannedArray(state, place->array)) {
+        return ERR_GENERAL;
+    }
     for (const auto& [value, info] : adapter.m_RAIDLevels) {
         logical_drive_size_t size;
         if (place && gauge.GetNewLogicalDriveMaxSize(size, *place, value) != ERR_SUCCESS) continue;
@@ -110,12 +115,14 @@ _ERROR_CODE AdapterCreateCLevelVec(const Adapter& adapter, std::vector<CLevel>& 
     return ERR_SUCCESS;
 }
 
-/// Nothing when the parameters name an array or a drive that cannot exist.
-std::optional<Placement> PlaceToMeasure(const std::vector<CProperty>& parameters)
+/// Nothing when the parameters name an array or a drive that cannot exist, or an array that the last scan did not find.
+std::optional<Placement> PlaceToMeasure(const PluginState& state, const Adapter& adapter,
+                                        const std::vector<CProperty>& parameters)
 {
     if (const auto number = ValueOr<std::int64_t>(FindParameter(parameters, PROP_SIGNED_LONG_PARAM), -1); number >= 0) {
         const auto array = ToArrayNumber(static_cast<std::uint64_t>(number));
-        return array ? std::optional(Placement{.array = *array}) : std::nullopt;
+        if (!array || !ScannedArray(state, adapter.m_CDA, *array)) return std::nullopt;
+        return Placement{.array = *array};
     }
     const auto drives = ToDriveNumbers(ListOf(FindParameter(parameters, PROP_MULTI_LONG_PARAM)));
     return drives ? std::optional(Placement{.drives = *drives}) : std::nullopt;
@@ -123,16 +130,16 @@ std::optional<Placement> PlaceToMeasure(const std::vector<CProperty>& parameters
 
 }  // namespace
 
-_ERROR_CODE GetRaidLevelInformation(const PluginState& state, const Adapter& adapter, COperation& operation)
+_ERROR_CODE GetRaidLevelInformation(PluginState& state, const Adapter& adapter, COperation& operation)
 {
     operation.m_Levels.clear();
     if (adapter.m_RAIDLevels.empty()) return ERR_GENERAL;
     operation.m_Drives = DrivesOf(state, adapter);
 
     const bool measure = ValueOr(FindParameter(operation.m_Properties, PROP_BOOLEAN_PARAM), false);
-    const auto place = measure ? PlaceToMeasure(operation.m_Properties) : std::nullopt;
+    const auto place = measure ? PlaceToMeasure(state, adapter, operation.m_Properties) : std::nullopt;
     if (measure && !place) return ERR_SUCCESS;
-    return AdapterCreateCLevelVec(adapter, operation.m_Levels, place);
+    return AdapterCreateCLevelVec(state, adapter, operation.m_Levels, place);
 }
 
 _ERROR_CODE AdapterCreateCMigrationVec(const Adapter& adapter, std::vector<CMigration>& migrations)

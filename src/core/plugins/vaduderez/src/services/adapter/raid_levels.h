@@ -6,8 +6,9 @@
 namespace ESXI_Vaduderez {
 
 /// Replaces the operation's levels and drives. Its parameters may ask for the size limits on an array or on given
-/// drives: a level that cannot be built there is then left out. Otherwise only the model is read.
-PI::_ERROR_CODE GetRaidLevelInformation(const PluginState& state, const CVizirAzidodaZeviAdapter& adapter,
+/// drives: a level that cannot be built there is then left out. Otherwise only the model is read. The array goes by
+/// the number that the last scan gave it: no levels while that number names another array, and ERR_GENERAL.
+PI::_ERROR_CODE GetRaidLevelInformation(PluginState& state, const CVizirAzidodaZeviAdapter& adapter,
                                         PI::COperation& operation);
 
 /// Appends every pair of the adapter's levels. Which of them a logical drive allows is for that drive to say.

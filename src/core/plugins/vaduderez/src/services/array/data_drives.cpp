@@ -1,6 +1,7 @@
 #include "services/array/data_drives.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "services/array/identity.h"
 #include "services/parameters.h"
@@ -60,11 +61,13 @@ _ERROR_CODE ResizeArray(PluginState& state, const Array& array, std::span<const 
     return ERR_GENERAL;
 }
 
-/// The drives of the array's adapter that could each be added, or removed.
-DriveNumbers Candidates(const PluginState& state, const Array& array, Resize resize)
+/// The drives of the array's adapter that could each be added, or removed. Nothing while the array's number names
+/// another array.
+std::optional<DriveNumbers> Candidates(PluginState& state, const Array& array, Resize resize)
 {
     const Transaction trial(array.m_CDA);
-    if (!trial) return {};
+    if (!trial) return DriveNumbers{};
+    if (!StillNamesScannedArray(state, array, ArraySource::kEditable)) return std::nullopt;
 
     DriveNumbers candidates;
     for (const auto& drive : state.m_PhysicalDrives) {
@@ -129,26 +132,29 @@ _ERROR_CODE RemoveDisksFromArray(PluginState& state, const Array& array, std::sp
     return ResizeArray(state, array, drives, Resize::kRemove);
 }
 
-_ERROR_CODE CheckResize(const PluginState& state, const Array& array, Resize resize)
+_ERROR_CODE CheckResize(PluginState& state, const Array& array, Resize resize)
 {
     const bool expanding = std::ranges::any_of(state.m_LogicalDrives, [&](const auto& drive) {
         return LiesOn(drive, array) && drive.m_AdditionalStatus == VAL_EXPANDING;
     });
     if (expanding) return ERR_LOGICALDRIVE_BUSY;
-    return Candidates(state, array, resize).empty() ? ERR_GENERAL : ERR_SUCCESS;
+    const auto candidates = Candidates(state, array, resize);
+    return candidates && !candidates->empty() ? ERR_SUCCESS : ERR_GENERAL;
 }
 
-_ERROR_CODE CollectResizeCandidates(const PluginState& state, const Array& array, COperation& operation)
+_ERROR_CODE CollectResizeCandidates(PluginState& state, const Array& array, COperation& operation)
 {
     operation.m_Properties.clear();
     const auto leeway = LeewayOf(state, array);
     if (!leeway) return ERR_GENERAL;
 
-    const DriveNumbers to_add = Candidates(state, array, Resize::kAdd);
-    const DriveNumbers to_remove = Candidates(state, array, Resize::kRemove);
+    const auto to_add = Candidates(state, array, Resize::kAdd);
+    if (!to_add) return ERR_GENERAL;
+    const auto to_remove = Candidates(state, array, Resize::kRemove);
+    if (!to_remove) return ERR_GENERAL;
     operation.m_Properties.emplace_back().SetValue(Format(
-        R"({"max_to_add":%d,"max_to_remove":%d,"to_add":[%s],"to_remove":[%s]})", std::min(to_add.size(), leeway->add),
-        std::min(to_remove.size(), leeway->remove), CommaSeparated(to_add), CommaSeparated(to_remove)));
+        R"({"max_to_add":%d,"max_to_remove":%d,"to_add":[%s],"to_remove":[%s]})", std::min(to_add->size(), leeway->add),
+        std::min(to_remove->size(), leeway->remove), CommaSeparated(*to_add), CommaSeparated(*to_remove)));
     return ERR_SUCCESS;
 }
 

@@ -14,11 +14,13 @@ PI::_ERROR_CODE AddDisksToArray(PluginState& state, const CVizirAzidodaZeviArray
 PI::_ERROR_CODE RemoveDisksFromArray(PluginState& state, const CVizirAzidodaZeviArray& array,
                                      std::span<const std::uint64_t> drives);
 
-/// Success when some one drive could be added, or removed.
-PI::_ERROR_CODE CheckResize(const PluginState& state, const CVizirAzidodaZeviArray& array, Resize resize);
+/// Success when some one drive could be added, or removed. ERR_GENERAL, as for the change, while the array's number
+/// names another array (see StillNamesScannedArray).
+PI::_ERROR_CODE CheckResize(PluginState& state, const CVizirAzidodaZeviArray& array, Resize resize);
 
 /// Replaces the operation's properties with a JSON text: the drives that could each be added or removed, and how many.
-PI::_ERROR_CODE CollectResizeCandidates(const PluginState& state, const CVizirAzidodaZeviArray& array,
+/// While the array's number names another array, there are no properties and the result is ERR_GENERAL.
+PI::_ERROR_CODE CollectResizeCandidates(PluginState& state, const CVizirAzidodaZeviArray& array,
                                         PI::COperation& operation);
 
 }  // namespace ESXI_Vaduderez

@@ -23,26 +23,49 @@ bool IsSameArray(const std::vector<std::uint16_t>& logical_drives, const std::ve
     return std::ranges::find_first_of(logical_drives, others) != logical_drives.end();
 }
 
+namespace {
+
+/// No controller event tells that the numbers moved, so nothing else would rescan the controller.
+void AskForRescan(PluginState& state, PCDA cda)
+{
+    if (const auto* adapter = state.FindAdapter(cda)) state.RequestRescan(*adapter);
+}
+
+}  // namespace
+
+const CVizirAzidodaZeviArray* ScannedArray(const PluginState& state, PCDA cda, std::uint16_t number)
+{
+    return FindIf(state.m_Arrays, [&](const auto& each) { return each.m_CDA == cda && each.Number() == number; });
+}
+
 bool StillNamesScannedArray(PluginState& state, const CVizirAzidodaZeviArray& array, ArraySource source)
 {
     if (IsSameArray(array.m_LogicalDriveNumbers, LogicalDrivesOfArray(array.m_CDA, array.Number(), source)))
         return true;
     TraceData("Array %d of adapter %d is not the one that the last scan found: rescan first")
         << array.m_Number << array.m_AdapterNumber;
-    // No controller event tells that the numbers moved, so nothing else would rescan the controller.
-    if (const auto* adapter = state.FindAdapter(array.m_CDA)) {
-        state.SendEventAdapter(*adapter, PI::EVT_SCAN_CONFIGURATION, PI::SEVERITY_INFORMATION);
-    }
+    AskForRescan(state, array.m_CDA);
     return false;
 }
 
 bool StillNamesScannedArray(PluginState& state, PCDA cda, std::uint16_t number, ArraySource source)
 {
-    const auto* array =
-        FindIf(state.m_Arrays, [&](const auto& each) { return each.m_CDA == cda && each.Number() == number; });
-    if (array) return StillNamesScannedArray(state, *array, source);
+    if (const auto* array = ScannedArray(state, cda, number)) return StillNamesScannedArray(state, *array, source);
     TraceData("The last scan found no array %d") << number;
     return false;
+}
+
+ScannedNumber CompareWithScan(PluginState& state, PCDA cda, std::uint16_t number, ArraySource source)
+{
+    const std::vector<std::uint16_t> logical_drives = LogicalDrivesOfArray(cda, number, source);
+    const auto* scanned = FindIf(state.m_Arrays, [&](const auto& each) {
+        return each.m_CDA == cda && IsSameArray(each.m_LogicalDriveNumbers, logical_drives);
+    });
+    if (scanned && scanned->Number() == number) return ScannedNumber::kSame;
+    if (!scanned && !ScannedArray(state, cda, number)) return ScannedNumber::kNone;
+    TraceData("Array %d of the storage core is not numbered as the last scan had it: rescan first") << number;
+    AskForRescan(state, cda);
+    return ScannedNumber::kMoved;
 }
 
 }  // namespace ESXI_Vaduderez

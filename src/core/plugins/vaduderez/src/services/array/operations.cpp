@@ -65,15 +65,19 @@ std::vector<std::uint64_t> HealCandidates(const PluginState& state, const Array&
     return candidates;
 }
 
-_ERROR_CODE CheckHeal(const PluginState& state, const Array& array)
+_ERROR_CODE CheckHeal(PluginState& state, const Array& array)
 {
+    // An answer about the array that has the number now would hide a heal that the host's array needs.
+    if (!StillNamesScannedArray(state, array, ArraySource::kCurrent)) return ERR_GENERAL;
     const std::size_t needed = DrivesToReplace(array);
     return needed != 0 && HealCandidates(state, array).size() >= needed ? ERR_SUCCESS : ERR_GENERAL;
 }
 
-_ERROR_CODE CollectHealCandidates(const PluginState& state, const Array& array, COperation& operation)
+_ERROR_CODE CollectHealCandidates(PluginState& state, const Array& array, COperation& operation)
 {
     operation.m_Properties.clear();
+    // Drives that could heal the array that has the number now would be offered for the host's array.
+    if (!StillNamesScannedArray(state, array, ArraySource::kCurrent)) return ERR_GENERAL;
     operation.m_Properties.emplace_back().SetValue(HealCandidates(state, array));
     operation.m_Properties.emplace_back().SetValue(std::uint64_t{DrivesToReplace(array)});
     return ERR_SUCCESS;
@@ -108,7 +112,7 @@ _ERROR_CODE SetSpareType(PluginState& state, const Array& array, _PROPERTY_VALUE
     return changed ? ERR_SUCCESS : ERR_GENERAL;
 }
 
-_ERROR_CODE Check(const PluginState& state, const Array& array, _OPERATION_ID id)
+_ERROR_CODE Check(PluginState& state, const Array& array, _OPERATION_ID id)
 {
     switch (id) {
         case OP_ADD_DISK: return CheckResize(state, array, Resize::kAdd);

@@ -1,6 +1,7 @@
 // Listing, checking and executing a physical drive's operations. None of them marks an object busy.
 
 #include <algorithm>
+#include <optional>
 
 #include "model/value_maps.h"
 #include "scan/reading.h"
@@ -121,14 +122,31 @@ _ERROR_CODE ClearMetadata(PluginState& state, const PhysicalDrive& drive)
 
 // Spares
 
-/// One record for each array and type of spare that the drive could become.
-std::vector<CLogicalDrive> SpareAssignments(const PhysicalDrive& drive)
+/// The types of spare that the drive could become for the array, as the collection marks them.
+std::vector<_PROPERTY_VALUE> SpareMarks(const PhysicalDrive& drive, std::uint16_t array)
+{
+    std::vector<_PROPERTY_VALUE> marks;
+    for (const auto& [type, mark] : kSpareTypeMarks) {
+        if (SA_CanAddArraySpareDrive(drive.m_CDA, array, type, drive.Number()) == SA_CAN_ADD_SPARE::kAllowed)
+            marks.push_back(mark);
+    }
+    return marks;
+}
+
+/// One record for each array and type of spare that the drive could become, by the numbers of the last scan. Nothing
+/// while one of those arrays is numbered otherwise.
+std::optional<std::vector<CLogicalDrive>> SpareAssignments(PluginState& state, const PhysicalDrive& drive)
 {
     std::vector<CLogicalDrive> assignments;
     for (const std::uint16_t array : Enumerate(SA_EnumerateAllArrays, drive.m_CDA)) {
-        for (const auto& [type, mark] : kSpareTypeMarks) {
-            if (SA_CanAddArraySpareDrive(drive.m_CDA, array, type, drive.Number()) != SA_CAN_ADD_SPARE::kAllowed)
-                continue;
+        const std::vector<_PROPERTY_VALUE> marks = SpareMarks(drive, array);
+        if (marks.empty()) continue;
+        // The host would send a spare for the entry to the array that the last scan numbered so.
+        const ScannedNumber scanned = CompareWithScan(state, drive.m_CDA, array, ArraySource::kCurrent);
+        if (scanned == ScannedNumber::kMoved) return std::nullopt;
+        // A spare for an array that the last scan did not find would be refused.
+        if (scanned == ScannedNumber::kNone) continue;
+        for (const _PROPERTY_VALUE mark : marks) {
             CLogicalDrive& assignment = assignments.emplace_back();
             assignment.m_RaidLevel = mark;
             assignment.m_ArrayNumber = array;
@@ -137,7 +155,12 @@ std::vector<CLogicalDrive> SpareAssignments(const PhysicalDrive& drive)
     return assignments;
 }
 
-bool CanBecomeSpare(const PhysicalDrive& drive) { return !SpareAssignments(drive).empty(); }
+/// It names no array, so it holds whatever their numbers.
+bool CanBecomeSpare(const PhysicalDrive& drive)
+{
+    return std::ranges::any_of(Enumerate(SA_EnumerateAllArrays, drive.m_CDA),
+                               [&](std::uint16_t array) { return !SpareMarks(drive, array).empty(); });
+}
 
 bool CanLeaveAnArray(const PhysicalDrive& drive)
 {
@@ -208,10 +231,12 @@ _ERROR_CODE Execute(PluginState& state, const PhysicalDrive& drive, COperation& 
         case OP_CLEAR_PHYSICAL_DRIVE_CCM: return ClearMetadata(state, drive);
         case OP_CREATE_ARRAY_HOTSPARE: return SuccessIf(CreateSpare(state, drive, operation.m_Properties));
         case OP_DELETE_ARRAY_HOTSPARE: return SuccessIf(DeleteSpare(state, drive, operation.m_Properties));
-        case OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE:
+        case OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE: {
             operation.m_Properties.clear();
-            operation.m_LogicalDrives = SpareAssignments(drive);
-            return ERR_SUCCESS;
+            const auto assignments = SpareAssignments(state, drive);
+            operation.m_LogicalDrives = assignments.value_or(std::vector<CLogicalDrive>{});
+            return SuccessIf(assignments.has_value());
+        }
         default: return ERR_INVALID_OPERATION;
     }
 }
