@@ -168,10 +168,13 @@ public:
     }
 
     /// Waits until the plug-in has called back more than `seen` times.
-    void AwaitNotification(unsigned seen)
+    void AwaitNotification(unsigned seen) { EXPECT_TRUE(NotifiesWithin(seen, std::chrono::minutes(1))); }
+
+    /// Whether the plug-in calls back more than `seen` times in all before the time is up.
+    bool NotifiesWithin(unsigned seen, std::chrono::milliseconds time)
     {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(notified_.wait_for(lock, std::chrono::minutes(1), [&] { return notifications_ > seen; }));
+        return notified_.wait_for(lock, time, [&] { return notifications_ > seen; });
     }
 
     /// Returns once a whole pass has run. It takes two callbacks, since the first may end a pass that began earlier.

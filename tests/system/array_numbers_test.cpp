@@ -366,4 +366,24 @@ TEST_F(ArrayNumbers, InquiriesWhileTheNumbersHaveMovedStartOneRescan)
     EXPECT_EQ(Rescans(), 1U);
 }
 
+// Before the worker runs, the refusal's wake-up is lost. Once it runs, the next refusal must still wake it, although
+// the rescan was asked for already.
+TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsDoesNotSilenceTheNextOnes)
+{
+    Load();
+    LoseLogicalDrive0();
+    Check(Volume(1), OP_START_OCE);  // The storage core counts "Data" first until it reads the controller again.
+    target.Heal();
+    const CObject data = DataArray();
+    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+
+    const unsigned seen = host.Notifications();
+    ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
+    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+    // Well within the worker's period, whose passes would not rescan the controller either.
+    ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
+    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
+    EXPECT_EQ(Rescans(), 1U);
+}
+
 }  // namespace

@@ -49,7 +49,11 @@ void EventQueues::SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, P
 
 void EventQueues::RequestRescan(const ModelObject& adapter)
 {
-    if (std::ranges::find(m_RequestedRescans, adapter.m_ID) != m_RequestedRescans.end()) return;
+    if (std::ranges::find(m_RequestedRescans, adapter.m_ID) != m_RequestedRescans.end()) {
+        // The first request's wake-up is lost if it came before the worker's start, and its rescan with it.
+        m_PrivateEvent.Set();
+        return;
+    }
     m_RequestedRescans.push_back(adapter.m_ID);
     SendEventAdapter(adapter, PI::EVT_SCAN_CONFIGURATION, PI::SEVERITY_INFORMATION);
 }

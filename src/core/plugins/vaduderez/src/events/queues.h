@@ -29,7 +29,8 @@ public:
     void SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
                           const std::string& text = {});
     /// The same with EVT_SCAN_CONFIGURATION, unless a rescan of the adapter that was asked for so has yet to begin:
-    /// many requests that find the model out of date start one rescan. Call it under the data lock.
+    /// then it only wakes the worker again. Many requests that find the model out of date start one rescan. Call it
+    /// under the data lock.
     void RequestRescan(const ModelObject& adapter);
     /// The worker begins to rescan the adapter, which answers every RequestRescan until now. Call it under the data
     /// lock.
