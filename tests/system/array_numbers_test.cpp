@@ -386,4 +386,47 @@ TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsDoesNotSilenceTheNextOnes)
     EXPECT_EQ(Rescans(), 1U);
 }
 
+// The rescan answers only the requests that came before it: when the numbers move again, the next refusal asks anew.
+TEST_F(ArrayNumbers, NumbersThatMoveAgainHaveTheControllerRescannedAgain)
+{
+    Load();
+    RunAPass();
+    MoveTheNumbers();
+    unsigned seen = host.Notifications();
+    EXPECT_EQ(Run(DataArray(), OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+    AwaitTheNewNumbers(seen);
+
+    LoseLogicalDrive0();
+    Check(Volume(1), OP_START_OCE);  // The storage core counts "Data" first again.
+    seen = host.Notifications();
+    EXPECT_EQ(Run(DataArray(), OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+    for (int callback = 0; callback < 3 && NumberOf(Volume(1), PROP_ARRAY_NUMBER) != 0; ++callback) {
+        host.AwaitNotification(seen);
+        seen = host.Notifications();
+    }
+    EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 0U);
+    EXPECT_EQ(Run(DataArray(), OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
+}
+
+// An array that the storage core has found since the last scan has no number that the host could know. The inquiries
+// leave it out, as the changes refuse it, and ask for no rescan.
+TEST_F(ArrayNumbers, InquiriesLeaveOutAnArrayThatTheLastScanDidNotFind)
+{
+    Load();
+    RunAPass();
+    target.Edit([](sim::Controller& c) { sim::AddLogicalDrive(c, sim::Raid::k1, {6, 7}, kVolumeBlocks); });
+    Check(Volume(1), OP_START_OCE);  // The storage core reads the controller again, and finds a third array.
+    target.ClearLog();
+
+    const COperation spares = Ask(Drive(8), Operation(OP_GET_COLLECTION_FOR_ARRAY_HOTSPARE));
+    EXPECT_THAT(Assignments(spares),
+                ElementsAre(std::pair(0, VAL_RAID0), std::pair(0, VAL_RAID1), std::pair(1, VAL_RAID0)));
+    const COperation levels = Ask(Adapter(), With(OP_GET_RAID_LEVEL_INFORMATION, Property(PROP_SIGNED_LONG_PARAM, 2L),
+                                                  Property(PROP_BOOLEAN_PARAM, true)));
+    EXPECT_THAT(levels.m_Levels, IsEmpty());
+    host.Pass();
+    EXPECT_EQ(Rescans(), 0U);
+    EXPECT_THAT(target.Writes(), IsEmpty());
+}
+
 }  // namespace
