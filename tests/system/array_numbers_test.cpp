@@ -204,6 +204,11 @@ struct Inquiry {
     std::function<COperation(ArrayNumbers&)> operation;
     /// Once it has reached that array, it succeeds with this.
     std::function<void(const COperation&)> expect = [](const COperation&) {};
+    /// While the numbers have moved, it fails with this; by default nothing is collected, and the parameters stay.
+    std::function<void(const COperation& answer, const COperation& sent)> refused = [](const COperation& answer,
+                                                                                       const COperation& sent) {
+        EXPECT_EQ(answer.m_Properties.size(), sent.m_Properties.size()) << "nothing collected";
+    };
 };
 
 void PrintTo(const Inquiry& inquiry, std::ostream* out) { *out << inquiry.name; }
@@ -244,7 +249,7 @@ TEST_P(ArrayNumbersInquired, IsTurnedDownWhileTheNumbersHaveMovedAndAnswersAfter
     const unsigned seen = host.Notifications();
     COperation answer;
     EXPECT_EQ(Inquire(answer), ERR_GENERAL);
-    EXPECT_EQ(answer.m_Properties.size(), sent.m_Properties.size()) << "nothing collected";
+    GetParam().refused(answer, sent);
     EXPECT_THAT(answer.m_LogicalDrives, IsEmpty());
     EXPECT_THAT(answer.m_Levels, IsEmpty());
     EXPECT_THAT(target.Writes(), IsEmpty());
@@ -285,6 +290,12 @@ std::vector<Inquiry> Inquiries()
                     EXPECT_THAT(answer.m_Properties[0].m_ValueData.m_MultiLong.m_Values,
                                 ElementsAre(6, 7, 8, 9, 10, 11));
                     EXPECT_EQ(answer.m_Properties[1].m_ValueData.m_Long.m_Value, 1U);
+                },
+                // It always has its two properties.
+                [](const COperation& answer, const COperation&) {
+                    ASSERT_EQ(answer.m_Properties.size(), 2U);
+                    EXPECT_THAT(answer.m_Properties[0].m_ValueData.m_MultiLong.m_Values, IsEmpty());
+                    EXPECT_EQ(answer.m_Properties[1].m_ValueData.m_Long.m_Value, 0U);
                 }},
         Inquiry{"CheckAddDisk", {}, CHECK_OPERATION, DataArray, Plain(OP_ADD_DISK)},
         // Four drives of RAID 5 can lose one; the two of the mirror cannot.

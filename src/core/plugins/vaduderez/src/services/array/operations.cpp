@@ -76,11 +76,12 @@ _ERROR_CODE CheckHeal(PluginState& state, const Array& array)
 _ERROR_CODE CollectHealCandidates(PluginState& state, const Array& array, COperation& operation)
 {
     operation.m_Properties.clear();
-    // Drives that could heal the array that has the number now would be offered for the host's array.
-    if (!StillNamesScannedArray(state, array, ArraySource::kCurrent)) return ERR_GENERAL;
-    operation.m_Properties.emplace_back().SetValue(HealCandidates(state, array));
-    operation.m_Properties.emplace_back().SetValue(std::uint64_t{DrivesToReplace(array)});
-    return ERR_SUCCESS;
+    // Drives that could heal the array that has the number now would be offered for the host's array. The answer keeps
+    // its two properties all the same, with no drive and none to replace.
+    const bool named = StillNamesScannedArray(state, array, ArraySource::kCurrent);
+    operation.m_Properties.emplace_back().SetValue(named ? HealCandidates(state, array) : std::vector<std::uint64_t>{});
+    operation.m_Properties.emplace_back().SetValue(std::uint64_t{named ? DrivesToReplace(array) : 0});
+    return named ? ERR_SUCCESS : ERR_GENERAL;
 }
 
 /// Takes as many drives from the front of the list as the array has lost.
