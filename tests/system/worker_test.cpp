@@ -116,6 +116,20 @@ TEST_F(Worker, APassThatAnOperationOvertakesDoesNotReportItFinished)
     EXPECT_THAT(volumes_seen, testing::Each(0U));
 }
 
+// Nothing waits for an operation's wake-up before the worker runs: its first pass ends the operation.
+TEST_F(Worker, TheFirstPassEndsAnOperationThatCameBeforeTheStart)
+{
+    ASSERT_EQ(host.Initialize(), ERR_SUCCESS);
+    ASSERT_EQ(host.Execute(host.LogicalDrive(0).m_ID, Operation(OP_DELETE)), ERR_SUCCESS);
+    const auto busy = [&] { return std::ranges::any_of(host.Topology(), &CObject::m_Locked); };
+    ASSERT_TRUE(busy());
+
+    ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
+    ASSERT_TRUE(host.NotifiesWithin(0, 5s)) << "no pass ended it";
+    EXPECT_FALSE(busy());
+    EXPECT_THAT(host.Objects(OBJ_LOGICAL_DRIVE, 0), IsEmpty());
+}
+
 // ThreadSanitizer does most of the checking here.
 TEST_F(Worker, SeveralHostThreadsWorkThroughRescansAndAShutdown)
 {

@@ -34,6 +34,8 @@ void Worker::Start()
     m_Waiter.emplace("Vaduderez");
     VEKTrace(VEK::kTraceWaiter, "VADUDEREZ: Waiter CREATED");
     *m_Waiter << m_ForceWorker << m_State.m_PrivateEvent << m_StopRequest << m_Private_Event_NoScan;
+    // What came before the start lost its wake-up, yet it waits for a pass: a rescan, busy flags, the host's callback.
+    if (m_State.m_ChangeAwaitsPass || m_State.HasPrivateEvents()) m_State.m_PrivateEvent.Set();
     m_Stopping = false;
     m_WorkerThread = std::thread(&Worker::Run, this);
 }
