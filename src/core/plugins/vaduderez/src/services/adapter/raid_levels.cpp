@@ -139,7 +139,10 @@ _ERROR_CODE GetRaidLevelInformation(PluginState& state, const Adapter& adapter, 
     const bool measure = ValueOr(FindParameter(operation.m_Properties, PROP_BOOLEAN_PARAM), false);
     const auto place = measure ? PlaceToMeasure(state, adapter, operation.m_Properties) : std::nullopt;
     if (measure && !place) return ERR_SUCCESS;
-    return AdapterCreateCLevelVec(state, adapter, operation.m_Levels, place);
+    const _ERROR_CODE result = AdapterCreateCLevelVec(state, adapter, operation.m_Levels, place);
+    // Refused while the array numbers have moved: it holds nothing, as every such refusal.
+    if (result == ERR_GENERAL) operation.m_Drives.clear();
+    return result;
 }
 
 _ERROR_CODE AdapterCreateCMigrationVec(const Adapter& adapter, std::vector<CMigration>& migrations)
