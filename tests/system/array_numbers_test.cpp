@@ -208,6 +208,8 @@ struct Inquiry {
     std::function<void(const COperation& answer, const COperation& sent)> refused = [](const COperation& answer,
                                                                                        const COperation& sent) {
         EXPECT_EQ(answer.m_Properties.size(), sent.m_Properties.size()) << "nothing collected";
+        EXPECT_THAT(answer.m_Levels, IsEmpty());
+        EXPECT_THAT(answer.m_Drives, IsEmpty());
     };
 };
 
@@ -375,6 +377,24 @@ TEST_F(ArrayNumbers, InquiriesWhileTheNumbersHaveMovedStartOneRescan)
     host.AwaitNotification(seen);
     host.Pass();
     EXPECT_EQ(Rescans(), 1U);
+}
+
+// Nothing waits for the refusal's wake-up before the worker runs: the worker answers it once it starts.
+TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsIsAnsweredOnceItRuns)
+{
+    Load();
+    LoseLogicalDrive0();
+    Check(Volume(1), OP_START_OCE);  // The storage core counts "Data" first until it reads the controller again.
+    target.Heal();
+    const CObject data = DataArray();
+    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+
+    const unsigned seen = host.Notifications();
+    ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
+    // Well within the worker's period, whose passes would not rescan the controller.
+    ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
+    EXPECT_EQ(Rescans(), 1U);
+    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
 }
 
 // Before the worker runs, the refusal's wake-up is lost. Once it runs, the next refusal must still wake it, although
