@@ -28,6 +28,17 @@ std::vector<Object> ExtractShare(std::vector<Object>& list, std::int32_t adapter
     return share;
 }
 
+/// The adapter's objects in the list, in order.
+template <class Object>
+std::vector<const Object*> ShareOf(const std::vector<Object>& list, std::int32_t adapter_number)
+{
+    std::vector<const Object*> share;
+    for (const Object& object : list) {
+        if (object.m_AdapterNumber == adapter_number) share.push_back(&object);
+    }
+    return share;
+}
+
 // What tells a new object from one that was there before, for the database.
 std::string_view KeyOf(const CVizirAzidodaZeviArray& array) { return array.m_Location; }
 std::string_view KeyOf(const CVizirAzidodaZeviLogicalDrive& drive) { return drive.m_Location; }
@@ -35,35 +46,37 @@ std::string_view KeyOf(const CVizirAzidodaZeviPhysicalDrive& drive) { return dri
 
 /// The objects of `list` whose key none of `others` has.
 template <class Object>
-std::vector<const Object*> Unmatched(const std::vector<Object>& list, const std::vector<Object>& others)
+std::vector<const Object*> Unmatched(const std::vector<const Object*>& list, const std::vector<const Object*>& others)
 {
     std::unordered_set<std::string_view> keys;
-    for (const Object& other : others) keys.insert(KeyOf(other));
+    for (const Object* other : others) keys.insert(KeyOf(*other));
 
     std::vector<const Object*> unmatched;
-    for (const Object& object : list) {
-        if (!keys.contains(KeyOf(object))) unmatched.push_back(&object);
+    for (const Object* object : list) {
+        if (!keys.contains(KeyOf(*object))) unmatched.push_back(object);
     }
     return unmatched;
 }
 
 template <class Object>
-auto ExtractNewInTopology(const std::vector<Object>& old, const std::vector<Object>& fresh)
+auto ExtractNewInTopology(const std::vector<const Object*>& old, const std::vector<const Object*>& fresh)
 {
     return Unmatched(fresh, old);
 }
 
 template <class Object>
-auto ExtractRemovedFromTopology(const std::vector<Object>& old, const std::vector<Object>& fresh)
+auto ExtractRemovedFromTopology(const std::vector<const Object*>& old, const std::vector<const Object*>& fresh)
 {
     return Unmatched(old, fresh);
 }
 
 template <class Object>
-void TellDatabase(const Adapter& adapter, const std::vector<Object>& old, const std::vector<Object>& fresh)
+void TellDatabase(const Adapter& adapter, const std::vector<Object>& list, const std::vector<Object>& fresh)
 {
-    for (const Object* object : ExtractNewInTopology(old, fresh)) DatabaseHooks::InsertObjectToDatabase(*object, false);
-    for (const Object* object : ExtractRemovedFromTopology(old, fresh))
+    const std::vector<const Object*> old = ShareOf(list, adapter.m_AdapterNumber);
+    const std::vector<const Object*> found = ShareOf(fresh, adapter.m_AdapterNumber);
+    for (const Object* object : ExtractNewInTopology(old, found)) DatabaseHooks::InsertObjectToDatabase(*object, false);
+    for (const Object* object : ExtractRemovedFromTopology(old, found))
         DatabaseHooks::DeleteObjectFromDatabase(*object);
     for (const Object& object : fresh) DatabaseHooks::UpdateObjectInDatabase(object);
     if (std::is_same_v<Object, CVizirAzidodaZeviPhysicalDrive>) {
@@ -72,30 +85,50 @@ void TellDatabase(const Adapter& adapter, const std::vector<Object>& old, const 
     DatabaseHooks::UpdateObjectInDatabase(adapter);
 }
 
+// A merge comes in two steps. The first does all that can fail and leaves the model as it is: it tells the database,
+// and makes room for each of the model's new lists in `next`. The second cannot fail: it moves the objects into `next`
+// and swaps it in. So a model that cannot take the fresh objects keeps its own, whole.
+
 /// An adapter keeps its place in the list. One that the model does not have is not added.
-void Update(ObjectModel& model, const Adapter& adapter, std::vector<Adapter>& list, std::vector<Adapter>&)
+void Prepare(ObjectModel& model, const Adapter& adapter, std::vector<Adapter>& next, const std::vector<Adapter>& list,
+             std::vector<Adapter>& fresh)
 {
-    if (auto* old =
-            FindIf(list, [&](const Adapter& each) { return each.m_AdapterNumber == adapter.m_AdapterNumber; })) {
-        *old = adapter;
-        old->m_ParentIDs = {model.m_Plugin.m_ID};
-        DatabaseHooks::UpdateObjectInDatabase(*old);
+    next.reserve(list.size());
+    fresh.front().m_ParentIDs = {model.m_Plugin.m_ID};
+    if (FindIf(list, [&](const Adapter& each) { return each.m_AdapterNumber == adapter.m_AdapterNumber; })) {
+        DatabaseHooks::UpdateObjectInDatabase(fresh.front());
     }
-    model.m_Plugin.m_ChildIDs.clear();
-    for (const Adapter& each : list) model.m_Plugin.m_ChildIDs.push_back(each.m_ID);
 }
 
 /// Every other kind: the adapter's old objects go, and the fresh ones join the end of the list.
 template <class Object>
-void Update(ObjectModel& model, const Adapter& adapter, std::vector<Object>& list, std::vector<Object>& fresh)
+void Prepare(ObjectModel& model, const Adapter& adapter, std::vector<Object>& next, const std::vector<Object>& list,
+             const std::vector<Object>& fresh)
 {
-    const bool length_differs = list.size() != fresh.size();
-    const std::vector<Object> old = ExtractShare(list, adapter.m_AdapterNumber);
+    const auto others = std::ranges::count_if(
+        list, [&](const Object& object) { return object.m_AdapterNumber != adapter.m_AdapterNumber; });
+    next.reserve(static_cast<std::size_t>(others) + fresh.size());
     if constexpr (requires { KeyOf(fresh.front()); }) {
+        const bool length_differs = list.size() != fresh.size();
         if (length_differs) ++model.m_Plugin.m_ChangeCounter;
-        if (length_differs || !fresh.empty()) TellDatabase(adapter, old, fresh);
+        if (length_differs || !fresh.empty()) TellDatabase(adapter, list, fresh);
     }
-    std::ranges::move(fresh, std::back_inserter(list));
+}
+
+template <class Object>
+void Commit(std::int32_t adapter_number, std::vector<Object>& next, std::vector<Object>& list,
+            std::vector<Object>& fresh) noexcept
+{
+    static_assert(std::is_nothrow_move_constructible_v<Object>);
+    for (Object& object : list) {
+        if (object.m_AdapterNumber != adapter_number) {
+            next.push_back(std::move(object));
+        } else if constexpr (std::is_same_v<Object, Adapter>) {
+            next.push_back(std::move(fresh.front()));
+        }
+    }
+    if constexpr (!std::is_same_v<Object, Adapter>) std::ranges::move(fresh, std::back_inserter(next));
+    list.swap(next);
 }
 
 void MergeEachAdapter(ObjectModel& model, Topology fresh)
@@ -120,9 +153,22 @@ void SetAdapterTopology(ObjectModel& model, Topology fresh)
         "LEAVE SetAdapterTopology ret = %d", adapter.m_Name, fresh.m_Ports.size(), fresh.m_Enclosures.size(),
         fresh.m_PhysicalDrives.size(), fresh.m_LogicalDrives.size(), fresh.m_BBUs.size());
 
+    const std::int32_t number = adapter.m_AdapterNumber;
     ++model.m_Plugin.m_ChangeCounter;
     forEachObject([](PI::CObject& object) { ++object.m_ChangeCounter; }, fresh);
-    forEach([&](auto& list, auto& found) { Update(model, adapter, list, found); }, model, fresh);
+
+    Topology next;
+    forEach([&](auto& room, auto& list, auto& found) { Prepare(model, adapter, room, list, found); }, next, model,
+            fresh);
+    std::vector<ObjectID> children;
+    children.reserve(model.m_Adapters.size());
+    for (const Adapter& each : model.m_Adapters) children.push_back(each.m_ID);
+    if (auto* kept = FindIf(model.m_Adapters, [&](const Adapter& each) { return each.m_AdapterNumber == number; })) {
+        children[static_cast<std::size_t>(kept - model.m_Adapters.data())] = adapter.m_ID;
+    }
+
+    forEach([&](auto& room, auto& list, auto& found) { Commit(number, room, list, found); }, next, model, fresh);
+    model.m_Plugin.m_ChildIDs.swap(children);
 }
 
 PI::_ERROR_CODE UpdateAdapterTopology(PluginState& state, std::int32_t adapter_number, ScanKind kind)
