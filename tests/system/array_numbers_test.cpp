@@ -2,56 +2,16 @@
 // read. Neither the array's identifier nor a request that the host sends with it may follow the number to another
 // array.
 
-#include "two_controllers.h"
+#include "array_numbers.h"
 
 namespace {
 
 using namespace support;
+using ArrayNumbers = support::ArrayNumbersTest;
 using namespace PI;
 using sim::Numbers;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-class ArrayNumbers : public TwoControllersTest {
-public:
-    /// Logical drive 0, "System", can no longer be read.
-    void LoseLogicalDrive0() const { target.Fail(sim::Bmic::kSenseConfiguration, {.drive = 0}); }
-
-    void Rescan()
-    {
-        ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
-        host.Pass();
-    }
-
-    // The model still holds the numbers of the scan, while the storage core has read the controller again and counts
-    // the first array in once more. Nothing but the refusal asks for the rescan that shows the new numbers.
-    void MoveTheNumbers()
-    {
-        LoseLogicalDrive0();
-        Rescan();
-        target.Heal();
-        Check(Volume(1), OP_START_OCE);  // Its trial reads the controller again; the model stays.
-    }
-
-    /// Waits for the host's callbacks until it sees the new numbers, which put "Data" on the second array. A pass that
-    /// began before the refusal may call back first.
-    void AwaitTheNewNumbers(unsigned seen)
-    {
-        for (int callback = 0; callback < 3; ++callback) {
-            host.AwaitNotification(seen);
-            seen = host.Notifications();
-            if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;
-        }
-        ADD_FAILURE() << "the host still sees the old numbers";
-    }
-
-    /// Every scan of the controller reads its LEDs once, and no request here does.
-    std::size_t Rescans() const { return target.Count(sim::Bmic::kSenseIdentificationLeds); }
-
-    /// The array of a logical drive, as the host sees it now.
-    CObject ArrayOf(std::uint64_t volume) { return Array(NumberOf(Volume(volume), PROP_ARRAY_NUMBER)); }
-    CObject DataArray() { return ArrayOf(1); }
-};
 
 TEST_F(ArrayNumbers, AnArrayKeepsItsIdentifierWhileAnArrayBeforeItCannotBeRead)
 {

@@ -83,9 +83,19 @@ bool FinishChanges(PluginState& state)
 bool RunPass(PluginState& state, bool woken_by_private_event)
 {
     RescanList rescans;
-    if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
-    const std::vector<PI::CEvent> events = CollectControllerEvents(state, rescans);
-    MarkControllersAtWork(state, rescans);
+    std::vector<PI::CEvent> events;
+    try {
+        if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
+        events = CollectControllerEvents(state, rescans);
+        MarkControllersAtWork(state, rescans);
+    } catch (...) {
+        if (woken_by_private_event) {
+            // The private events it took are lost, and the rescans they asked for: let those be asked for again.
+            const std::lock_guard lock(state.m_DataLock);
+            state.ForgetRescanRequests();
+        }
+        throw;
+    }
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
     Rescan(state, rescans);

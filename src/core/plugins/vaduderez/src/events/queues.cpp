@@ -54,11 +54,15 @@ void EventQueues::RequestRescan(const ModelObject& adapter)
         m_PrivateEvent.Set();
         return;
     }
-    m_RequestedRescans.push_back(adapter.m_ID);
+    // Recorded only once its event is queued: a request without one would hold back every later request.
+    m_RequestedRescans.reserve(m_RequestedRescans.size() + 1);
     SendEventAdapter(adapter, PI::EVT_SCAN_CONFIGURATION, PI::SEVERITY_INFORMATION);
+    m_RequestedRescans.push_back(adapter.m_ID);
 }
 
 void EventQueues::BeginRescan(ObjectID adapter) { std::erase(m_RequestedRescans, adapter); }
+
+void EventQueues::ForgetRescanRequests() noexcept { m_RequestedRescans.clear(); }
 
 void EventQueues::AnnounceChange()
 {

@@ -1,0 +1,112 @@
+// A request by an array number that the storage core now counts otherwise is refused and asks the worker for a rescan,
+// which every later refusal waits for. Whatever allocation fails on the way, the request is never left standing
+// without a rescan to come: once memory is back, one refusal brings the rescan.
+
+#include "support/failing_new.h"
+#include "system/array_numbers.h"
+
+namespace {
+
+using namespace support;
+using namespace PI;
+using namespace std::chrono_literals;
+
+class RescanRequest : public ArrayNumbersTest {
+protected:
+    /// A fresh plug-in whose array numbers have moved since its last scan, and whose worker runs.
+    void Prepare()
+    {
+        host.Reload();
+        auto& callback = host.Plugin().m_ChangeNotification;
+        callback = [this, notify = callback](IPLUGINAPI* plugin) {
+            worker_ = std::this_thread::get_id();
+            notify(plugin);
+        };
+        Load();
+        RunAPass();
+        MoveTheNumbers();
+        data_ = DataArray().m_ID;
+    }
+
+    /// Straight to the plug-in, so that only its own allocations are counted.
+    _ERROR_CODE Refuse()
+    {
+        operation_ = Operation(OP_GET_COLLECTION_FOR_HEAL_ARRAY);
+        return host.Plugin().Execute(EXECUTE_OPERATION, data_, &operation_, text_);
+    }
+
+    /// Runs `step` with the n-th allocation of `thread` failing, for n = 1, 2 … until one runs through untouched, and
+    /// checks after each that the refusals have their rescan.
+    void ForEachAllocation(const std::function<std::thread::id()>& thread, const std::function<void()>& step)
+    {
+        bool struck = true;
+        long position = 1;
+        for (; struck && !HasFailure(); ++position) {
+            SCOPED_TRACE("allocation " + std::to_string(position));
+            Prepare();
+            {
+                const FailingNew failing(position, thread());
+                step();
+                struck = failing.HasStruck();
+            }
+            ExpectOneRefusalToBringOneRescan();
+        }
+        EXPECT_GT(position, 2) << "nothing was allocated";
+        RecordProperty("allocations", static_cast<int>(position - 2));
+    }
+
+    /// Returns once a pass has begun and ended since the call. A pass that fails calls nobody back, and a wake-up that
+    /// comes before the worker waits again is one with the wake-up before it.
+    void Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            const unsigned seen = host.Notifications();
+            for (int wake = 0; wake < 100; ++wake) {
+                host.Wake();
+                if (host.NotifiesWithin(seen, 100ms)) break;
+            }
+        }
+    }
+
+    /// With memory back, one refusal has the controller rescanned once, after which the request is answered.
+    void ExpectOneRefusalToBringOneRescan()
+    {
+        Settle();                                                 // Whatever the failure left running is over.
+        if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;  // The rescan that was asked for came.
+
+        target.ClearLog();
+        unsigned seen = host.Notifications();
+        ASSERT_EQ(Refuse(), ERR_GENERAL);
+        // Well within the worker's period, whose passes would not rescan the controller.
+        for (int callback = 0; callback < 3 && NumberOf(Volume(1), PROP_ARRAY_NUMBER) != 1; ++callback) {
+            ASSERT_TRUE(host.NotifiesWithin(seen, 5s)) << "no callback came";
+            seen = host.Notifications();
+        }
+        ASSERT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "no rescan came";
+        host.Pass();
+        EXPECT_EQ(Rescans(), 1U);
+        EXPECT_EQ(Refuse(), ERR_SUCCESS);
+    }
+
+    std::atomic<std::thread::id> worker_;
+    ObjectID data_ = 0;
+    COperation operation_;
+    std::string text_;
+};
+
+TEST_F(RescanRequest, SurvivesAFailureInTheRefusal)
+{
+    ForEachAllocation([] { return std::this_thread::get_id(); }, [&] { EXPECT_NE(Refuse(), ERR_SUCCESS); });
+}
+
+// The refusal is made with memory; the worker's pass that takes its request fails, or one after it.
+TEST_F(RescanRequest, SurvivesAFailureInThePassThatFollows)
+{
+    ForEachAllocation([&] { return worker_.load(); },
+                      [&] {
+                          EXPECT_EQ(Refuse(), ERR_GENERAL);
+                          Settle();
+                      });
+}
+
+}  // namespace
