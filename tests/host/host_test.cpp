@@ -181,6 +181,63 @@ TEST_F(RaidHost, TheExampleMachinesEventIsHandedOverOnce)
                       EndsWith("\n\nNo events are waiting.\n")));
 }
 
+TEST_F(RaidHost, AnEventNamesEveryStateALogicalDriveCanChangeTo)
+{
+    // The machine file puts the RAID 5 on disks 7 to 9 in a state, and a write on it logs that state. Disks 10 to 12
+    // are free. A rapid parity initialization follows from a creation, and no write is taken while one is queued.
+    const std::string rename = "set Scratch NAME Other";
+    const std::string spare = "execute 10 CREATE_ARRAY_HOTSPARE array=6";
+    const struct {
+        int status;
+        std::string write;
+        std::string name;
+    } states[] = {
+        {0, rename, "OK"},
+        {1, rename, "FAILED"},
+        {2, rename, "NOT_CONFIGURED"},
+        {3, rename, "DEGRADED"},
+        {4, rename, "READY_FOR_REBUILD"},
+        {5, rename, "REBUILDING"},
+        {6, spare, "WRONG_DRIVE_REPLACED"},
+        {7, spare, "DRIVE_IMPROPERLY_CONNECTED"},
+        {8, rename, "HARDWARE_IS_OVERHEATING"},
+        {9, rename, "HARDWARE_HAS_OVERHEATING"},
+        {10, rename, "TRANSFORMING"},
+        {11, rename, "NOT_AVAILABLE"},
+        {12, rename, "QUEUED_FOR_TRANSFORMATION"},
+        {13, rename, "DISABLED_FROM_SCSI_ID_CONFLICT"},
+        {14, rename, "EJECTED"},
+        {15, rename, "ERASING"},
+        {16, rename, "NOT_USED"},
+        {17, rename, "READY_TO_PERFORM_PREDICTIVE_SPARE_REBUILD"},
+        {0, "execute 1 CREATE_LOGICAL_DRIVE drives=10,11,12 level=RAID5 parity-init=RAPID", "RPI_IN_PROGRESS"},
+        {20, rename, "ENCRYPTION_VOLUME_WITHOUT_KEY"},
+        {21, rename, "VOLUME_REJECTED_IN_ENCRYPTING_MODE"},
+        {22, rename, "ENCRYPTION_MIGRATION"},
+        {23, rename, "ENCRYPTED_VOLUME_REKEYING"},
+        {24, rename, "ENCRYPTED_VOLUME_ENCRYPTION_OFF"},
+        {25, rename, "VOLUME_ENCODE_REQUEST"},
+        {26, rename, "ENCRYPTED_VOLUME_REKEY_REQUESTED"},
+        {27, rename, "NOT_SUPPORTED"},
+        {28, rename, "NEEDS_ATTENTION"},
+        {29, rename, "NEEDS_ATTENTION_TOO"},
+        {30, rename, "SED_FAILED"},
+        {31, rename, "OFFLINE"},
+        {200, rename, "UNKNOWN"},
+    };
+    for (const auto& [status, write, name] : states) {
+        machine = folder.Write("machine.json", R"({"controllers": [{"kind": "modern", "devices": [)"
+                                               R"({"number": 0, "kind": "hdd"}, {"number": 1, "kind": "hdd"},)"
+                                               R"({"number": 2, "kind": "hdd"}, {"number": 3, "kind": "hdd"},)"
+                                               R"({"number": 4, "kind": "hdd"}, {"number": 5, "kind": "hdd"}],)"
+                                               R"("logical_drives": [{"raid": "5", "drives": [0, 1, 2],)"
+                                               R"("label": "Scratch", "status": )" +
+                                                   std::to_string(status) + "}]}]}");
+        EXPECT_THAT(Script(write + "\nevents"), ContainsRegex("State change on logical drive [01] to " + name + "\n$"))
+            << status;
+    }
+}
+
 TEST_F(RaidHost, EveryOperationCanBeDrivenAndShowsItsResult)
 {
     const std::pair<std::string, std::string> cases[] = {

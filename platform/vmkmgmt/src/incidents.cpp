@@ -19,6 +19,7 @@ void LogDriveEvent(Controller& controller, const EventKind& kind, std::uint16_t 
               " Bay=" + std::to_string(drive.bay));
 }
 
+/// A code that has no state of its own, as a machine file may give, is unknown.
 std::string NameOf(Status status)
 {
     switch (status) {
@@ -28,10 +29,34 @@ std::string NameOf(Status status)
         case Status::kInterimRecovery: return "DEGRADED";
         case Status::kReadyForRecovery: return "READY_FOR_REBUILD";
         case Status::kRecovering: return "REBUILDING";
+        case Status::kWrongDriveReplaced: return "WRONG_DRIVE_REPLACED";
+        case Status::kDriveBadlyConnected: return "DRIVE_IMPROPERLY_CONNECTED";
+        case Status::kOverheating: return "HARDWARE_IS_OVERHEATING";
+        case Status::kOverheated: return "HARDWARE_HAS_OVERHEATING";
         case Status::kExpanding: return "TRANSFORMING";
+        case Status::kNotYetAvailable: return "NOT_AVAILABLE";
         case Status::kQueuedForExpansion: return "QUEUED_FOR_TRANSFORMATION";
-        default: return std::to_string(static_cast<int>(status));
+        case Status::kScsiIdConflict: return "DISABLED_FROM_SCSI_ID_CONFLICT";
+        case Status::kEjected: return "EJECTED";
+        case Status::kErasing: return "ERASING";
+        case Status::kUnused: return "NOT_USED";
+        case Status::kReadyForPredictiveSpareRebuild: return "READY_TO_PERFORM_PREDICTIVE_SPARE_REBUILD";
+        case Status::kRapidParityInitializing: return "RPI_IN_PROGRESS";
+        case Status::kRapidParityInitializationQueued: return "RPI_QUEUED";
+        case Status::kEncryptionKeyMissing: return "ENCRYPTION_VOLUME_WITHOUT_KEY";
+        case Status::kRejected: return "VOLUME_REJECTED_IN_ENCRYPTING_MODE";
+        case Status::kEncryptionMigrating: return "ENCRYPTION_MIGRATION";
+        case Status::kRekeying: return "ENCRYPTED_VOLUME_REKEYING";
+        case Status::kEncryptedWhileEncryptionOff: return "ENCRYPTED_VOLUME_ENCRYPTION_OFF";
+        case Status::kEncodeRequested: return "VOLUME_ENCODE_REQUEST";
+        case Status::kRekeyRequested: return "ENCRYPTED_VOLUME_REKEY_REQUESTED";
+        case Status::kNotSupported: return "NOT_SUPPORTED";
+        case Status::kNeedsAttention: return "NEEDS_ATTENTION";
+        case Status::kNeedsAttentionToo: return "NEEDS_ATTENTION_TOO";
+        case Status::kSedFailed: return "SED_FAILED";
+        case Status::kOffline: return "OFFLINE";
     }
+    return "UNKNOWN";
 }
 
 /// Makes a change, then logs each logical drive whose status it has changed, and makes failures last.
