@@ -1,6 +1,7 @@
-// An array's number is only its place among the controller's arrays: it moves when a logical drive before it cannot be
-// read. Neither the array's identifier nor a request that the host sends with it may follow the number to another
-// array.
+// An array's number is only its place among the controller's arrays, which go in the order of their lowest-numbered
+// logical drives: it moves whenever a logical drive that is created, deleted or cannot be read changes that order. Most
+// tests here move it with a logical drive that cannot be read. Neither the array's identifier nor a request that the
+// host sends with it may follow the number to another array.
 
 #include "array_numbers.h"
 

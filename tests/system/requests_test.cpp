@@ -1,5 +1,8 @@
 // How requests are read, which are turned down before anything is written, and what checks and collections answer.
 
+#include <numeric>
+
+#include "support/trace_folder.h"
 #include "two_controllers.h"
 
 namespace {
@@ -277,6 +280,63 @@ TEST_F(Requests, StripSizesAreInTheArraysOwnBlocks)
     ASSERT_EQ(Run(Volume(2), Migration(VAL_RAID1, VAL_128K)), ERR_SUCCESS);
     EXPECT_EQ(Stored(2).strip_blocks, 32);
 }
+
+/// A parity array that is created on 70 drives, or grows from 3 to 65, with the strip of the name.
+struct WideArray {
+    const char* name;
+    bool grows;
+    _PROPERTY_VALUE strip;
+    _ERROR_CODE expected;
+    const char* limit;  ///< The trace line that names it, when the array is refused.
+};
+
+void PrintTo(const WideArray& wide, std::ostream* out) { *out << wide.name; }
+
+class WideArrays : public TwoControllersTest, public testing::WithParamInterface<WideArray> {
+public:
+    static Values DrivesFrom(std::uint64_t first, std::size_t count)
+    {
+        Values drives(count);
+        std::iota(drives.begin(), drives.end(), first);
+        return drives;
+    }
+};
+
+// The controller holds at most 16 MB of a full stripe, and a RAID 5 stripes over all its drives: from 65 drives on,
+// 128K is the largest strip. The RAID-level information and the add-disk collection offer more all the same.
+TEST_P(WideArrays, TakeOnlyTheStripsWhoseFullStripeTheControllerHolds)
+{
+    const WideArray& wide = GetParam();
+    Load([&](sim::Controller& c) {
+        sim::AddDrives(c, 88);
+        c.logical_drives[1].strip_blocks = wide.strip == VAL_128K ? 256 : 512;
+    });
+    const TraceFolder traces;
+    if (wide.grows) {
+        EXPECT_EQ(Run(Array(1), WithDrives(OP_ADD_DISK, DrivesFrom(6, 62))), wide.expected);
+        EXPECT_EQ(Stored(1).drives.size(), wide.expected == ERR_SUCCESS ? 65U : 3U);
+    } else {
+        COperation creation = Creation(VAL_RAID5, DrivesFrom(6, 70));
+        creation.m_LogicalDrives[0].m_StripeSize = wide.strip;
+        EXPECT_EQ(Run(Adapter(), creation), wide.expected);
+        EXPECT_EQ(target.LogicalDrives().size(), wide.expected == ERR_SUCCESS ? 3U : 2U);
+    }
+    if (wide.limit) {
+        EXPECT_THAT(traces.Messages("vaduderezlog.txt"), testing::Contains(wide.limit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WideArrays,
+    testing::Values(
+        WideArray{"CreatedWith256K", false, VAL_256K, ERR_COMMAND_ERROR,
+                  "CreateLogicalDrive: strip sizes from 16K to 128K fit this RAID level on 70 drives"},
+        WideArray{"CreatedWith128K", false, VAL_128K, ERR_SUCCESS, nullptr},
+        WideArray{"GrownWith256K", true, VAL_256K, ERR_GENERAL,
+                  "Error: Array Expand refused: logical drive 1 has a 256K strip, and this RAID level on 65 drives "
+                  "takes at most 128K"},
+        WideArray{"GrownWith128K", true, VAL_128K, ERR_SUCCESS, nullptr}),
+    testing::PrintToStringParamName());
 
 TEST_F(Requests, LevelsAreMeasuredOnDrivesOrOnAnArray)
 {

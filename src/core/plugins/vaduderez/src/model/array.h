@@ -35,7 +35,7 @@ public:
     std::uint32_t m_Type = 0;  ///< An array_type bit.
     std::uint16_t m_LogicalDriveCount = 0;
     /// Ascending. They, and not the array's own number, tell which array this is: that number is only its place among
-    /// the controller's arrays, and moves when an array before it goes or cannot be read.
+    /// the controller's arrays, in the order of their lowest-numbered logical drives.
     std::vector<std::uint16_t> m_LogicalDriveNumbers;
     PI::CXMLDocument m_Configuration;
     DriveCounts m_DriveCounts;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/value_maps.h"
+#include "scan/reading.h"
 #include "services/array/identity.h"
 #include "services/logical_drive/strip_size.h"
 #include "storagecore/editable_array.h"
@@ -20,6 +21,8 @@ namespace {
 
 using Adapter = CVizirAzidodaZeviAdapter;
 using SizeType = SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE;
+
+constexpr std::uint64_t kKilobyte = 1U << 10;
 
 /// How the host's size is handed to the storage core.
 struct SizeScale {
@@ -113,9 +116,12 @@ public:
             TraceCall("CreateLogicalDrive: Invalid OP_CREATE_LOGICAL_DRIVE, stripe size: %d") << value;
             return ERR_INVALID_PARAMETER;
         }
-        return Result(Try("CreateLogicalDrive: SetEditableLogicalDriveStripSize failure, reason: %d",
-                          SA_SetEditableLogicalDriveStripSize, SA_CanSetEditableLogicalDriveStripSize, m_Number,
-                          *blocks));
+        if (SA_SetEditableLogicalDriveStripSize(m_CDA, m_Number, *blocks)) return ERR_SUCCESS;
+        const SA_CAN_SET_STRIP reason = SA_CanSetEditableLogicalDriveStripSize(m_CDA, m_Number, *blocks);
+        TraceCall("CreateLogicalDrive: SetEditableLogicalDriveStripSize failure, reason: %d") << reason;
+        // A second line names the range, since the reason code alone does not say which strip would fit.
+        if (reason == SA_CAN_SET_STRIP::kOutOfRange) TraceStripRange();
+        return ERR_COMMAND_ERROR;
     }
 
     /// 0 takes all the room there is.
@@ -180,6 +186,20 @@ private:
         if (change(m_CDA, arguments...)) return true;
         TraceCall(trace) << can_change(m_CDA, arguments...);
         return false;
+    }
+
+    /// The strip sizes that the storage core allows the drive on its array, which the full stripe of a parity level
+    /// and the drive type narrow.
+    void TraceStripRange() const
+    {
+        std::uint8_t minimum = 0;
+        std::uint8_t maximum = 0;
+        const auto answer = SA_GetEditableLogicalDriveStripSizeRange(m_CDA, m_Number, &minimum, &maximum, nullptr);
+        if (answer != SA_GET_STRIP_RANGE::kSuccess) return;
+        const auto kilobytes = [](std::uint8_t exponent) { return (std::uint64_t{1} << exponent) / kKilobyte; };
+        TraceCall("CreateLogicalDrive: strip sizes from %dK to %dK fit this RAID level on %d drives")
+            << kilobytes(minimum) << kilobytes(maximum)
+            << Enumerate(SA_EnumerateEditableArrayDataDrives, m_CDA, m_Array).size();
     }
 
     std::optional<std::uint64_t> Limit(SizeType type, const char* trace) const

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/value_maps.h"
 #include "services/array/identity.h"
 #include "services/parameters.h"
 #include "services/transaction.h"
 #include "storagecore/editable_array.h"
+#include "storagecore/sizing.h"
 #include "text.h"
 #include "trace.h"
 
@@ -18,7 +20,9 @@ namespace {
 
 using Array = CVizirAzidodaZeviArray;
 
-enum class Verdict { kAllowed, kNotSupported, kRefused };
+enum class Verdict { kAllowed, kNotSupported, kStripeTooLarge, kRefused };
+
+constexpr std::uint64_t kKilobyte = 1U << 10;
 
 template <class Function>
 auto Call(Function function, const Array& array, std::span<const std::uint16_t> drives)
@@ -30,19 +34,56 @@ Verdict CanStage(const Array& array, std::span<const std::uint16_t> drives, Resi
 {
     const auto verdict = []<class Reason>(Reason reason) {
         if (reason == Reason::kAllowed) return Verdict::kAllowed;
+        if (reason == Reason::kStripeTooLarge) return Verdict::kStripeTooLarge;
         return reason == Reason::kNotSupported ? Verdict::kNotSupported : Verdict::kRefused;
     };
     return resize == Resize::kAdd ? verdict(Call(SA_CanAddEditableArrayDataDrives, array, drives))
                                   : verdict(Call(SA_CanRemoveEditableArrayDataDrives, array, drives));
 }
 
-bool Stage(const Array& array, std::span<const std::uint16_t> drives, Resize resize)
+bool LiesOn(const CVizirAzidodaZeviLogicalDrive& drive, const Array& array)
+{
+    return drive.m_AdapterIndex == array.m_AdapterIndex && drive.m_ArrayNumber == array.Number();
+}
+
+/// The largest strip whose full stripe the controller holds, 0 when none does.
+std::uint64_t LargestSafeStrip(PCDA cda, std::uint16_t drives, SA_RAID_LEVEL level, std::uint8_t parity_groups)
+{
+    const auto strips = stripSizeMap.Keys();
+    const auto safe = std::ranges::find_if(strips.rbegin(), strips.rend(), [&](std::uint64_t bytes) {
+        return __SA_IsFullStripeSizeSafe(cda, drives, level, parity_groups, bytes);
+    });
+    return safe == strips.rend() ? 0 : *safe;
+}
+
+/// Names the first logical drive of the array whose strip would make the full stripe on the grown array too large.
+void TraceStripLimit(const PluginState& state, const Array& array, std::size_t added)
+{
+    const auto drives = static_cast<std::uint16_t>(array.m_DriveCounts.data + added);
+    for (const auto& drive : state.m_LogicalDrives) {
+        const auto strip = stripSizeMap.FindKey(drive.m_StripSize);
+        if (!LiesOn(drive, array) || !strip) continue;
+        const std::uint64_t largest =
+            LargestSafeStrip(array.m_CDA, drives, drive.m_RAIDLevelCode, static_cast<std::uint8_t>(drive.m_RAIDInfo));
+        if (*strip <= largest) continue;
+        TraceData(
+            "Error: Array Expand refused: logical drive %d has a %dK strip, and this RAID level on %d drives takes "
+            "at most %dK")
+            << drive.Number() << *strip / kKilobyte << drives << largest / kKilobyte;
+        return;
+    }
+}
+
+bool Stage(const PluginState& state, const Array& array, std::span<const std::uint16_t> drives, Resize resize)
 {
     if (Call(resize == Resize::kAdd ? SA_AddEditableArrayDataDrives : SA_RemoveEditableArrayDataDrives, array,
              drives)) {
         return true;
     }
-    if (CanStage(array, drives, resize) == Verdict::kNotSupported) TraceData("Error: Array Expand not supported");
+    const Verdict verdict = CanStage(array, drives, resize);
+    if (verdict == Verdict::kNotSupported) TraceData("Error: Array Expand not supported");
+    // A line more than for other refusals: without it nothing says which strip the grown array would take.
+    if (verdict == Verdict::kStripeTooLarge && resize == Resize::kAdd) TraceStripLimit(state, array, drives.size());
     return false;
 }
 
@@ -51,7 +92,8 @@ _ERROR_CODE ResizeArray(PluginState& state, const Array& array, std::span<const 
     const auto drives = ToDriveNumbers(numbers);
     if (!drives) return ERR_GENERAL;
     Transaction change(array.m_CDA);
-    if (!change || !StillNamesScannedArray(state, array, ArraySource::kEditable) || !Stage(array, *drives, resize)) {
+    if (!change || !StillNamesScannedArray(state, array, ArraySource::kEditable) ||
+        !Stage(state, array, *drives, resize)) {
         return ERR_GENERAL;
     }
 
@@ -76,14 +118,9 @@ std::optional<DriveNumbers> Candidates(PluginState& state, const Array& array, R
         if (CanStage(array, {&number, 1}, resize) == Verdict::kAllowed) candidates.push_back(number);
     }
     // What the commit may object to does not depend on the drive, so one candidate stands for all.
-    const bool committable = !candidates.empty() && Stage(array, {candidates.data(), 1}, resize) &&
+    const bool committable = !candidates.empty() && Stage(state, array, {candidates.data(), 1}, resize) &&
                              trial.CanCommit() == SA_CAN_COMMIT::kAllowed;
     return committable ? candidates : DriveNumbers{};
-}
-
-bool LiesOn(const CVizirAzidodaZeviLogicalDrive& drive, const Array& array)
-{
-    return drive.m_AdapterIndex == array.m_AdapterIndex && drive.m_ArrayNumber == array.Number();
 }
 
 /// How many drives the RAID levels on an array leave room for.

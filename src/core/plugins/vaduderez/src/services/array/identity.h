@@ -1,7 +1,7 @@
-// Which array a number names. The storage core numbers the arrays in the order of their first logical drives, so an
-// array's number moves when an array before it goes or cannot be read, and the storage core counts anew whenever it
-// reads the controller again, as every editable configuration makes it do. The logical drives keep their numbers:
-// they tell which array it is.
+// Which array a number names. The storage core numbers the arrays in the order of their lowest-numbered logical drives,
+// so an array's number moves whenever a logical drive that is created, deleted or cannot be read changes that order. It
+// counts anew whenever it reads the controller again, as every editable configuration makes it do. The logical drives
+// keep their numbers: they tell which array it is.
 #pragma once
 
 #include <cstdint>
