@@ -2,6 +2,8 @@
 // which every later refusal waits for. Whatever allocation fails on the way, the request is never left standing
 // without a rescan to come: once memory is back, one refusal brings the rescan.
 
+#include <limits>
+
 #include "support/failing_new.h"
 #include "system/array_numbers.h"
 
@@ -10,6 +12,8 @@ namespace {
 using namespace support;
 using namespace PI;
 using namespace std::chrono_literals;
+
+constexpr long kAll = std::numeric_limits<long>::max();
 
 class RescanRequest : public ArrayNumbersTest {
 protected:
@@ -35,13 +39,14 @@ protected:
         return host.Plugin().Execute(EXECUTE_OPERATION, data_, &operation_, text_);
     }
 
-    /// Runs `step` with the n-th allocation of `thread` failing, for n = 1, 2 … until one runs through untouched, and
-    /// checks after each that the refusals have their rescan.
-    void ForEachAllocation(const std::function<std::thread::id()>& thread, const std::function<void()>& step)
+    /// Runs `step` with the n-th allocation of `thread` failing, for n from `first` to `last` or until one runs through
+    /// untouched, and checks after each that the refusals have their rescan.
+    void ForEachAllocation(long first, long last, const std::function<std::thread::id()>& thread,
+                           const std::function<void()>& step)
     {
         bool struck = true;
-        long position = 1;
-        for (; struck && !HasFailure(); ++position) {
+        long position = first;
+        for (; struck && position <= last && !HasFailure(); ++position) {
             SCOPED_TRACE("allocation " + std::to_string(position));
             Prepare();
             {
@@ -51,8 +56,7 @@ protected:
             }
             ExpectOneRefusalToBringOneRescan();
         }
-        EXPECT_GT(position, 2) << "nothing was allocated";
-        RecordProperty("allocations", static_cast<int>(position - 2));
+        EXPECT_TRUE(struck || position > first + 1) << "nothing was allocated from allocation " << first << " on";
     }
 
     /// Returns once a pass has begun and ended since the call. A pass that fails calls nobody back, and a wake-up that
@@ -96,17 +100,34 @@ protected:
 
 TEST_F(RescanRequest, SurvivesAFailureInTheRefusal)
 {
-    ForEachAllocation([] { return std::this_thread::get_id(); }, [&] { EXPECT_NE(Refuse(), ERR_SUCCESS); });
+    ForEachAllocation(
+        1, kAll, [] { return std::this_thread::get_id(); }, [&] { EXPECT_NE(Refuse(), ERR_SUCCESS); });
 }
 
+/// The allocations that one test goes through. A pass has several hundred, which are shared out among processes.
+struct Positions {
+    long first;
+    long last;
+};
+
+void PrintTo(const Positions& positions, std::ostream* out) { *out << "From" << positions.first; }
+
+class RescanRequestInPass : public RescanRequest, public testing::WithParamInterface<Positions> {};
+
 // The refusal is made with memory; the worker's pass that takes its request fails, or one after it.
-TEST_F(RescanRequest, SurvivesAFailureInThePassThatFollows)
+TEST_P(RescanRequestInPass, SurvivesAFailureInThePassThatFollows)
 {
-    ForEachAllocation([&] { return worker_.load(); },
-                      [&] {
-                          EXPECT_EQ(Refuse(), ERR_GENERAL);
-                          Settle();
-                      });
+    ForEachAllocation(
+        GetParam().first, GetParam().last, [&] { return worker_.load(); },
+        [&] {
+            EXPECT_EQ(Refuse(), ERR_GENERAL);
+            Settle();
+        });
 }
+
+INSTANTIATE_TEST_SUITE_P(, RescanRequestInPass,
+                         testing::Values(Positions{1, 125}, Positions{126, 250}, Positions{251, 375},
+                                         Positions{376, kAll}),
+                         testing::PrintToStringParamName());
 
 }  // namespace
