@@ -26,6 +26,15 @@ public:
         Check(Volume(1), PI::OP_START_OCE);  // Its trial reads the controller again; the model stays.
     }
 
+    /// The same between INITIALIZE and SET_ADAPTER_IDS, before the worker has run a pass.
+    void MoveTheNumbersBeforeTheStart()
+    {
+        LoseLogicalDrive0();
+        Check(Volume(1),
+              PI::OP_START_OCE);  // The storage core counts "Data" first until it reads the controller again.
+        target.Heal();
+    }
+
     /// Waits for the host's callbacks until it sees the new numbers, which put "Data" on the second array. A pass that
     /// began before the refusal may call back first.
     void AwaitTheNewNumbers(unsigned seen)

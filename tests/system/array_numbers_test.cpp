@@ -340,42 +340,29 @@ TEST_F(ArrayNumbers, InquiriesWhileTheNumbersHaveMovedStartOneRescan)
     EXPECT_EQ(Rescans(), 1U);
 }
 
-// Nothing waits for the refusal's wake-up before the worker runs: the worker answers it once it starts.
+// Nothing waits for a refusal's wake-up before the worker runs: the worker answers it once it starts. A refusal after
+// the start finds the rescan asked for already, yet must not silence it.
 TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsIsAnsweredOnceItRuns)
 {
-    Load();
-    LoseLogicalDrive0();
-    Check(Volume(1), OP_START_OCE);  // The storage core counts "Data" first until it reads the controller again.
-    target.Heal();
-    const CObject data = DataArray();
-    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+    for (const bool refused_after_the_start : {false, true}) {
+        SCOPED_TRACE(refused_after_the_start ? "refused again after the start" : "refused before the start alone");
+        host.Reload();
+        Load();
+        MoveTheNumbersBeforeTheStart();
+        const CObject data = DataArray();
+        EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
 
-    const unsigned seen = host.Notifications();
-    ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
-    // Well within the worker's period, whose passes would not rescan the controller.
-    ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
-    EXPECT_EQ(Rescans(), 1U);
-    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
-}
-
-// Before the worker runs, the refusal's wake-up is lost. Once it runs, the next refusal must still wake it, although
-// the rescan was asked for already.
-TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsDoesNotSilenceTheNextOnes)
-{
-    Load();
-    LoseLogicalDrive0();
-    Check(Volume(1), OP_START_OCE);  // The storage core counts "Data" first until it reads the controller again.
-    target.Heal();
-    const CObject data = DataArray();
-    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
-
-    const unsigned seen = host.Notifications();
-    ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
-    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
-    // Well within the worker's period, whose passes would not rescan the controller either.
-    ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
-    EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
-    EXPECT_EQ(Rescans(), 1U);
+        const unsigned seen = host.Notifications();
+        sim::Hold drain = controller.HoldNext(sim::Bmic::kNextEvent);  // The first pass waits before its rescan.
+        ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
+        ASSERT_TRUE(drain.WaitUntilReached());
+        if (refused_after_the_start) EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+        drain.Release();
+        // Well within the worker's period, whose passes would not rescan the controller.
+        ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
+        EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_SUCCESS);
+        EXPECT_EQ(Rescans(), 1U);
+    }
 }
 
 // The rescan answers only the requests that came before it: when the numbers move again, the next refusal asks anew.
