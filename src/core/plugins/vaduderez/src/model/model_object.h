@@ -21,6 +21,8 @@ inline constexpr std::uint64_t kBlocksPerMegabyte = 2048;
 
 /// Whole megabytes of 1024 * 1024 bytes, the unit in which the host sees sizes.
 constexpr std::uint64_t ToMegabytes(std::uint64_t bytes) { return bytes >> 20; }
+/// Whole kilobytes of 1024 bytes, in which strip sizes are named.
+constexpr std::uint64_t ToKilobytes(std::uint64_t bytes) { return bytes >> 10; }
 
 /// The plug-in's own object, the root of the tree.
 class CVizirAzidodaZeviPlugin : public PI::CObject {

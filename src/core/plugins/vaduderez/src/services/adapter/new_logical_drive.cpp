@@ -22,8 +22,6 @@ namespace {
 using Adapter = CVizirAzidodaZeviAdapter;
 using SizeType = SA_EDITABLE_LOGICAL_DRIVE_SIZE_TYPE;
 
-constexpr std::uint64_t kKilobyte = 1U << 10;
-
 /// How the host's size is handed to the storage core.
 struct SizeScale {
     std::uint64_t factor;
@@ -196,7 +194,7 @@ private:
         std::uint8_t maximum = 0;
         const auto answer = SA_GetEditableLogicalDriveStripSizeRange(m_CDA, m_Number, &minimum, &maximum, nullptr);
         if (answer != SA_GET_STRIP_RANGE::kSuccess) return;
-        const auto kilobytes = [](std::uint8_t exponent) { return (std::uint64_t{1} << exponent) / kKilobyte; };
+        const auto kilobytes = [](std::uint8_t exponent) { return ToKilobytes(std::uint64_t{1} << exponent); };
         TraceCall("CreateLogicalDrive: strip sizes from %dK to %dK fit this RAID level on %d drives")
             << kilobytes(minimum) << kilobytes(maximum)
             << Enumerate(SA_EnumerateEditableArrayDataDrives, m_CDA, m_Array).size();

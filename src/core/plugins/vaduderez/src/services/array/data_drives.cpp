@@ -22,8 +22,6 @@ using Array = CVizirAzidodaZeviArray;
 
 enum class Verdict { kAllowed, kNotSupported, kStripeTooLarge, kRefused };
 
-constexpr std::uint64_t kKilobyte = 1U << 10;
-
 template <class Function>
 auto Call(Function function, const Array& array, std::span<const std::uint16_t> drives)
 {
@@ -69,7 +67,7 @@ void TraceStripLimit(const PluginState& state, const Array& array, std::size_t a
         TraceData(
             "Error: Array Expand refused: logical drive %d has a %dK strip, and this RAID level on %d drives takes "
             "at most %dK")
-            << drive.Number() << *strip / kKilobyte << drives << largest / kKilobyte;
+            << drive.Number() << ToKilobytes(*strip) << drives << ToKilobytes(largest);
         return;
     }
 }
