@@ -75,7 +75,8 @@ protected:
     /// With memory back, one refusal has the controller rescanned once, after which the request is answered.
     void ExpectOneRefusalToBringOneRescan()
     {
-        Settle();                                                 // Whatever the failure left running is over.
+        Settle();  // Whatever the failure left running is over.
+        ExpectEveryObjectToAnswerToItsIdentifier();
         if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;  // The rescan that was asked for came.
 
         target.ClearLog();
@@ -90,6 +91,16 @@ protected:
         host.Pass();
         EXPECT_EQ(Rescans(), 1U);
         EXPECT_EQ(Refuse(), ERR_SUCCESS);
+    }
+
+    /// A pass that ran out of memory while it rebuilt the index may leave objects out of it, but not for long.
+    void ExpectEveryObjectToAnswerToItsIdentifier()
+    {
+        for (const CObject& object : host.Topology()) {
+            std::vector<COperation> operations;
+            EXPECT_NE(host.Send(GET_OPERATIONS, object.m_ID, &operations), ERR_INVALID_OBJECT_ID)
+                << object.m_ID << " is out of reach";
+        }
     }
 
     std::atomic<std::thread::id> worker_;

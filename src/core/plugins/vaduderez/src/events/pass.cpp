@@ -63,7 +63,8 @@ void Rescan(PluginState& state, const RescanList& rescans)
         const std::int32_t number = adapter->m_AdapterNumber;
         ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
     }
-    if (!rescans.empty()) state.IDToObjects();
+    // Even without a rescan: an index that ran out of memory on the way is whole again after the next pass.
+    state.IDToObjects();
 }
 
 /// False when a change came after the drain: the model may not show it, so the next pass has to end it.
