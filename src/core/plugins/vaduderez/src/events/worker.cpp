@@ -37,6 +37,7 @@ void Worker::Start()
     // What came before the start lost its wake-up, yet it waits for a pass: a rescan, busy flags, the host's callback.
     if (m_State.m_ChangeAwaitsPass || m_State.HasPrivateEvents()) m_State.m_PrivateEvent.Set();
     m_Stopping = false;
+    m_WakeUnfinished = false;
     m_WorkerThread = std::thread(&Worker::Run, this);
 }
 
@@ -89,8 +90,12 @@ bool Worker::Serve(WakeUp wake_up)
         TraceData("Worker() timeout event received");
         VEKTrace(VEK::kTraceWaiter, "VADUDEREZ: Worker URET_Timeout");
     }
+    // A woken pass that fails has taken the private events with it: the next pass finishes the changes in its place.
+    m_WakeUnfinished = m_WakeUnfinished || wake_up == WakeUp::kPrivateEvent;
     ResultOf([&] {
-        if (RunPass(m_State, wake_up == WakeUp::kPrivateEvent)) NotifyHost();
+        const bool notify = RunPass(m_State, m_WakeUnfinished);
+        m_WakeUnfinished = false;
+        if (notify) NotifyHost();
         return PI::ERR_SUCCESS;
     });
     return true;

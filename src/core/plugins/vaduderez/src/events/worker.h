@@ -44,6 +44,8 @@ private:
     /// The waiter keeps only the event set last, so m_StopRequest alone could be lost.
     std::atomic<bool> m_Stopping = false;
     std::atomic<std::thread::id> m_ThreadID;
+    /// A pass woken by the private event failed, and left its busy flags and callback to the next. The thread's own.
+    bool m_WakeUnfinished = false;
     std::thread m_WorkerThread;
 };
 
