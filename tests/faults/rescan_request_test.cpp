@@ -138,7 +138,7 @@ TEST_P(RescanRequestInPass, SurvivesAFailureInThePassThatFollows)
 
 INSTANTIATE_TEST_SUITE_P(, RescanRequestInPass,
                          testing::Values(Positions{1, 125}, Positions{126, 250}, Positions{251, 375},
-                                         Positions{376, kAll}),
+                                         Positions{376, 500}, Positions{501, kAll}),
                          testing::PrintToStringParamName());
 
 }  // namespace

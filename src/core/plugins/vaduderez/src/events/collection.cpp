@@ -27,9 +27,10 @@ std::map<PCDA, EventRecords> g_SL_VADU_Events_map;
 
 const boost::regex locationRegex(R"([A-Z]*(\d+):(\d+):(\d+))");
 
-/// False when the log has no further record.
+/// False when the log has no further record. The list has room for the record before the controller hands it over.
 bool FetchRecord(PCDA cda, bool serial_log, EventRecords& records)
 {
+    if (records.size() == records.capacity()) records.reserve(std::max<std::size_t>(8, 2 * records.capacity()));
     const syscore::Owned<_ControllerEvent> record(SA_GetNextControllerEvent(cda, kNoFilter, serial_log));
     if (record) records.push_back(*record);
     return record != nullptr;
@@ -42,18 +43,18 @@ EventRecords Take(std::map<PCDA, EventRecords>& received, PCDA cda)
     return entry ? std::move(entry.mapped()) : EventRecords{};
 }
 
-PendingRecords Drain(const CVizirAzidodaZeviAdapter& adapter)
+/// Into the lists of the sinks, behind what they received.
+void Drain(const CVizirAzidodaZeviAdapter& adapter)
 {
-    PendingRecords pending{adapter.m_CDA, Take(g_VADU_Events_map, adapter.m_CDA),
-                           Take(g_SL_VADU_Events_map, adapter.m_CDA)};
+    EventRecords& ordinary = g_VADU_Events_map[adapter.m_CDA];
+    EventRecords& serial = g_SL_VADU_Events_map[adapter.m_CDA];
     for (std::size_t fetched = 0; fetched < kMostEventsPerPass; ++fetched) {
-        if (FetchRecord(adapter.m_CDA, false, pending.ordinary)) continue;
-        if (!FetchRecord(adapter.m_CDA, true, pending.serial)) break;
-        std::cout << "Controller only had a serial log event: " << MessageOf(pending.serial.back()) << std::endl;
+        if (FetchRecord(adapter.m_CDA, false, ordinary)) continue;
+        if (!FetchRecord(adapter.m_CDA, true, serial)) break;
+        std::cout << "Controller only had a serial log event: " << MessageOf(serial.back()) << std::endl;
     }
     TraceData("Worker() adapter %s check for events results are %d events and %d serial events")
-        << adapter.m_Name << pending.ordinary.size() << pending.serial.size();
-    return pending;
+        << adapter.m_Name << ordinary.size() << serial.size();
 }
 
 /// The controller tells of an imminent failure by location only. The host also gets an event from the drive itself.
@@ -97,8 +98,15 @@ std::vector<PendingRecords> DrainControllers(const Topology& model)
 {
     const std::lock_guard lock(eventMTX);
     TraceData("Worker() check for events");
+    for (const auto& adapter : model.m_Adapters) Drain(adapter);
+
+    // The records leave the maps only all together, so that a pass that fails before keeps them for the next.
     std::vector<PendingRecords> pending;
-    for (const auto& adapter : model.m_Adapters) pending.push_back(Drain(adapter));
+    pending.reserve(model.m_Adapters.size());
+    for (const auto& adapter : model.m_Adapters) {
+        pending.push_back(
+            {adapter.m_CDA, Take(g_VADU_Events_map, adapter.m_CDA), Take(g_SL_VADU_Events_map, adapter.m_CDA)});
+    }
     return pending;
 }
 
