@@ -356,7 +356,9 @@ TEST_F(ArrayNumbers, ARefusalBeforeTheWorkerStartsIsAnsweredOnceItRuns)
         sim::Hold drain = controller.HoldNext(sim::Bmic::kNextEvent);  // The first pass waits before its rescan.
         ASSERT_EQ(host.Send(SET_ADAPTER_IDS, 0, &host.adapters), ERR_SUCCESS);
         ASSERT_TRUE(drain.WaitUntilReached());
-        if (refused_after_the_start) EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+        if (refused_after_the_start) {
+            EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
+        }
         drain.Release();
         // Well within the worker's period, whose passes would not rescan the controller.
         ASSERT_TRUE(host.NotifiesWithin(seen, std::chrono::seconds(5))) << "no rescan came";
