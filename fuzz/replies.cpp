@@ -244,7 +244,8 @@ void Exercise(std::string_view damages)
 
     InflictAll(damages, true);
     sim::Remote(0).Do(HaveIncidents);
-    RunPass(plugin.m_State, false);
+    ESXI_Vaduderez::RescanList rescans;
+    RunPass(plugin.m_State, false, rescans);
     CheckTopology(plugin);
     CheckJson(plugin);
 }

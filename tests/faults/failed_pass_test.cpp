@@ -1,5 +1,5 @@
-// A pass of the worker's that fails on the way must leave what it had taken to the next: the controllers' events, and
-// the callback that a change waits for.
+// A pass of the worker's that fails on the way must leave what it had taken to the next: the controllers' events, the
+// rescans it had marked, and the callback that a change waits for.
 
 #include <gmock/gmock.h>
 
@@ -12,25 +12,10 @@ using namespace support;
 using namespace PI;
 using namespace std::chrono_literals;
 using testing::IsEmpty;
+using testing::SizeIs;
 
-/// Tells the worker's thread, from the host's callback.
-template <class Fixture>
-class WithWorker : public Fixture {
-protected:
-    WithWorker()
-    {
-        auto& callback = this->host.Plugin().m_ChangeNotification;
-        callback = [this, notify = callback](IPLUGINAPI* plugin) {
-            worker_ = std::this_thread::get_id();
-            notify(plugin);
-        };
-    }
-
-    std::atomic<std::thread::id> worker_;
-};
-
-using FailedPass = WithWorker<ArrayNumbersTest>;
-using FailedDrain = WithWorker<PluginTest>;
+using FailedPass = ArrayNumbersTest;
+using FailedDrain = PluginTest;
 
 // The first allocation of the pass comes as it reads the log of the first controller, which has the deletion's event.
 TEST_F(FailedDrain, KeepsTheEventsOfTheControllers)
@@ -38,7 +23,7 @@ TEST_F(FailedDrain, KeepsTheEventsOfTheControllers)
     host.Start();
     host.Pass();
     {
-        const FailingNew failing(1, worker_);
+        const FailingNew failing(1, host.Worker());
         ASSERT_EQ(host.Execute(host.LogicalDrive(0).m_ID, Operation(OP_DELETE)), ERR_SUCCESS);
         host.Pass();
         EXPECT_TRUE(failing.HasStruck());
@@ -48,8 +33,8 @@ TEST_F(FailedDrain, KeepsTheEventsOfTheControllers)
     EXPECT_THAT(host.Objects(OBJ_LOGICAL_DRIVE, 0), IsEmpty()) << "the controller's event was lost";
 }
 
-// A refusal wakes the worker once, and nothing else does. Its pass fails while it takes the refusal's request, which
-// the next refusal is to ask anew; the host still has to be told to look again.
+// A refusal wakes the worker once, and nothing else does. Its pass fails while it marks the refusal's rescan, which the
+// next pass makes; the host still has to be told to look again.
 TEST_F(FailedPass, LeavesTheCallbackToTheNextPass)
 {
     Load();
@@ -57,11 +42,34 @@ TEST_F(FailedPass, LeavesTheCallbackToTheNextPass)
     MoveTheNumbers();
     const CObject data = DataArray();
     const unsigned seen = host.Notifications();
-    const FailingNew failing(1, worker_);
+    const FailingNew failing(1, host.Worker());
     EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
     // The worker's period is ten seconds.
     EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
     EXPECT_TRUE(failing.HasStruck());
+    EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "the rescan never came";
+}
+
+// The host asks for a rescan, which its private event alone calls for. Whichever of the first allocations of the pass
+// fails, in the drain, the marking or the rescan itself, the rescan comes with a later pass.
+TEST_F(FailedPass, StillMakesTheRescanThatTheHostAskedFor)
+{
+    for (long position = 1; position <= 120 && !HasFailure(); ++position) {
+        SCOPED_TRACE("allocation " + std::to_string(position));
+        host.Reload();
+        Load();
+        RunAPass();
+        LoseLogicalDrive0();
+        {
+            const FailingNew failing(position, host.Worker());
+            ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
+            host.Settle();
+            ASSERT_TRUE(failing.HasStruck()) << "the pass allocates less";
+        }
+        host.Settle();
+        EXPECT_FALSE(AnythingBusy());
+        EXPECT_THAT(host.Objects(OBJ_LOGICAL_DRIVE, kTarget), SizeIs(1)) << "the rescan never came";
+    }
 }
 
 }  // namespace

@@ -21,11 +21,6 @@ protected:
     void Prepare()
     {
         host.Reload();
-        auto& callback = host.Plugin().m_ChangeNotification;
-        callback = [this, notify = callback](IPLUGINAPI* plugin) {
-            worker_ = std::this_thread::get_id();
-            notify(plugin);
-        };
         Load();
         RunAPass();
         MoveTheNumbers();
@@ -59,23 +54,10 @@ protected:
         EXPECT_TRUE(struck || position > first + 1) << "nothing was allocated from allocation " << first << " on";
     }
 
-    /// Returns once a pass has begun and ended since the call. A pass that fails calls nobody back, and a wake-up that
-    /// comes before the worker waits again is one with the wake-up before it.
-    void Settle()
-    {
-        for (int round = 0; round < 2; ++round) {
-            const unsigned seen = host.Notifications();
-            for (int wake = 0; wake < 100; ++wake) {
-                host.Wake();
-                if (host.NotifiesWithin(seen, 100ms)) break;
-            }
-        }
-    }
-
     /// With memory back, one refusal has the controller rescanned once, after which the request is answered.
     void ExpectOneRefusalToBringOneRescan()
     {
-        Settle();  // Whatever the failure left running is over.
+        host.Settle();  // Whatever the failure left running is over.
         ExpectEveryObjectToAnswerToItsIdentifier();
         if (NumberOf(Volume(1), PROP_ARRAY_NUMBER) == 1) return;  // The rescan that was asked for came.
 
@@ -103,7 +85,6 @@ protected:
         }
     }
 
-    std::atomic<std::thread::id> worker_;
     ObjectID data_ = 0;
     COperation operation_;
     std::string text_;
@@ -129,10 +110,10 @@ class RescanRequestInPass : public RescanRequest, public testing::WithParamInter
 TEST_P(RescanRequestInPass, SurvivesAFailureInThePassThatFollows)
 {
     ForEachAllocation(
-        GetParam().first, GetParam().last, [&] { return worker_.load(); },
+        GetParam().first, GetParam().last, [&] { return host.Worker(); },
         [&] {
             EXPECT_EQ(Refuse(), ERR_GENERAL);
-            Settle();
+            host.Settle();
         });
 }
 

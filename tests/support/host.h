@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "kestplugin/plugin_api.h"
 #include "pi/adapter_id.h"
@@ -74,6 +75,7 @@ public:
         if (createIf(&plugin_) != PI::ERR_SUCCESS) throw std::runtime_error("createIf failed");
         plugin_->m_ChangeNotification = [this](IPLUGINAPI*) {
             const std::lock_guard lock(mutex_);
+            worker_ = std::this_thread::get_id();
             ++notifications_;
             notified_.notify_all();
         };
@@ -177,6 +179,26 @@ public:
         return notified_.wait_for(lock, time, [&] { return notifications_ > seen; });
     }
 
+    /// The thread that called back last: the worker's.
+    std::thread::id Worker()
+    {
+        const std::lock_guard lock(mutex_);
+        return worker_;
+    }
+
+    /// Returns once a pass has begun and ended since the call, though passes fail. A pass that fails calls nobody back,
+    /// and a wake-up that comes before the worker waits again is one with the wake-up before it.
+    void Settle()
+    {
+        for (int round = 0; round < 2; ++round) {
+            const unsigned seen = Notifications();
+            for (int wake = 0; wake < 100; ++wake) {
+                Wake();
+                if (NotifiesWithin(seen, std::chrono::milliseconds(100))) break;
+            }
+        }
+    }
+
     /// Returns once a whole pass has run. It takes two callbacks, since the first may end a pass that began earlier.
     void Pass()
     {
@@ -201,6 +223,7 @@ private:
     std::mutex mutex_;
     std::condition_variable notified_;
     unsigned notifications_ = 0;
+    std::thread::id worker_;
     IPLUGINAPI* plugin_ = nullptr;
 };
 

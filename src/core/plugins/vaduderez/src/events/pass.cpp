@@ -10,9 +10,6 @@
 namespace ESXI_Vaduderez {
 namespace {
 
-/// The controllers to rescan, in the order in which they were marked.
-using RescanList = std::vector<PCDA>;
-
 void AddUnique(RescanList& list, PCDA cda)
 {
     if (std::ranges::find(list, cda) == list.end()) list.push_back(cda);
@@ -35,12 +32,14 @@ std::vector<PI::CEvent> CollectControllerEvents(const Topology& model, RescanLis
     const std::vector<PendingRecords> snapshot = DrainControllers(model);
     if (!snapshot.empty()) TraceData("Worker() there are %d EVENTs pending!") << snapshot.size();
 
+    // Every controller with records is marked before any conversion, which may fail.
+    for (const PendingRecords& pending : snapshot) {
+        if (!pending.ordinary.empty() || !pending.serial.empty()) AddUnique(rescans, pending.cda);
+    }
     std::vector<PI::CEvent> events;
     for (const PendingRecords& pending : snapshot) {
         for (const EventRecords* records : {&pending.ordinary, &pending.serial}) {
-            if (records->empty()) continue;
-            AddUnique(rescans, pending.cda);
-            AddEvt(model, pending.cda, *records, events);
+            if (!records->empty()) AddEvt(model, pending.cda, *records, events);
         }
     }
     return events;
@@ -54,15 +53,18 @@ void MarkControllersAtWork(const Topology& model, RescanList& rescans)
     }
 }
 
-void Rescan(PluginState& state, const RescanList& rescans)
+void Rescan(PluginState& state, RescanList& rescans)
 {
-    // A controller whose rescan fails keeps its old objects, and does not hold up the others.
-    for (PCDA cda : rescans) {
+    // A controller whose rescan fails keeps its old objects, and does not hold up the others. One whose rescan ran out
+    // of memory stays marked, since nothing else may ever ask for its rescan again.
+    std::erase_if(rescans, [&](PCDA cda) {
         const auto* adapter = state.FindAdapter(cda);
+        if (!adapter) return true;
         state.BeginRescan(adapter->m_ID);  // It reads the controller as every request until now has found it.
         const std::int32_t number = adapter->m_AdapterNumber;
-        ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
-    }
+        return ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); }) !=
+               PI::ERR_MEMORY_ERROR;
+    });
     // Even without a rescan: an index that ran out of memory on the way is whole again after the next pass.
     state.IDToObjects();
 }
@@ -81,22 +83,12 @@ bool FinishChanges(PluginState& state)
 
 }  // namespace
 
-bool RunPass(PluginState& state, bool woken_by_private_event)
+bool RunPass(PluginState& state, bool woken_by_private_event, RescanList& rescans)
 {
-    RescanList rescans;
-    std::vector<PI::CEvent> events;
-    try {
-        if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
-        events = CollectControllerEvents(state, rescans);
-        MarkControllersAtWork(state, rescans);
-    } catch (...) {
-        if (woken_by_private_event) {
-            // The private events it took are lost, and the rescans they asked for: let those be asked for again.
-            const std::lock_guard lock(state.m_DataLock);
-            state.ForgetRescanRequests();
-        }
-        throw;
-    }
+    rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
+    if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
+    const std::vector<PI::CEvent> events = CollectControllerEvents(state, rescans);
+    MarkControllersAtWork(state, rescans);
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
     Rescan(state, rescans);

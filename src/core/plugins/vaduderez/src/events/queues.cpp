@@ -62,8 +62,6 @@ void EventQueues::RequestRescan(const ModelObject& adapter)
 
 void EventQueues::BeginRescan(ObjectID adapter) { std::erase(m_RequestedRescans, adapter); }
 
-void EventQueues::ForgetRescanRequests() noexcept { m_RequestedRescans.clear(); }
-
 void EventQueues::AnnounceChange()
 {
     m_ChangeAwaitsPass = true;

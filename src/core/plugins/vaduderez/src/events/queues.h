@@ -35,9 +35,6 @@ public:
     /// The worker begins to rescan the adapter, which answers every RequestRescan until now. Call it under the data
     /// lock.
     void BeginRescan(ObjectID adapter);
-    /// A pass that took the private events fails before its rescans: the next request asks again. Call it under the
-    /// data lock.
-    void ForgetRescanRequests() noexcept;
 
     /// Wakes the worker after a change, which only a pass that begins from now on can show. Call it under the data
     /// lock.

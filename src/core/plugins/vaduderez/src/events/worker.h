@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "events/pass.h"
 #include "plugin_state.h"
 #include "vek/waiter.h"
 
@@ -46,6 +47,8 @@ private:
     std::atomic<std::thread::id> m_ThreadID;
     /// A pass woken by the private event failed, and left its busy flags and callback to the next. The thread's own.
     bool m_WakeUnfinished = false;
+    /// The controllers that the coming pass is to rescan. The thread's own.
+    RescanList m_Rescans;
     std::thread m_WorkerThread;
 };
 
