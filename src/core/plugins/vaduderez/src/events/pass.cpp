@@ -59,9 +59,9 @@ void Rescan(PluginState& state, RescanList& rescans)
     // of memory stays marked, since nothing else may ever ask for its rescan again.
     std::erase_if(rescans, [&](PCDA cda) {
         const auto* adapter = state.FindAdapter(cda);
-        if (!adapter) return true;
-        state.BeginRescan(adapter->m_ID);  // It reads the controller as every request until now has found it.
-        const std::int32_t number = adapter->m_AdapterNumber;
+        // It reads the controller as every request until now has found it.
+        if (adapter) state.BeginRescan(adapter->m_ID);
+        const std::int32_t number = adapter ? adapter->m_AdapterNumber : -1;
         return ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); }) !=
                PI::ERR_MEMORY_ERROR;
     });
