@@ -10,6 +10,9 @@
 namespace ESXI_Vaduderez {
 namespace {
 
+/// What the rescan of a controller is given when no adapter has it: the topology update then finds none.
+constexpr std::int32_t kNoAdapterNumber = -1;
+
 void AddUnique(RescanList& list, PCDA cda)
 {
     if (std::ranges::find(list, cda) == list.end()) list.push_back(cda);
@@ -61,7 +64,7 @@ void Rescan(PluginState& state, RescanList& rescans)
         const auto* adapter = state.FindAdapter(cda);
         // It reads the controller as every request until now has found it.
         if (adapter) state.BeginRescan(adapter->m_ID);
-        const std::int32_t number = adapter ? adapter->m_AdapterNumber : -1;
+        const std::int32_t number = adapter ? adapter->m_AdapterNumber : kNoAdapterNumber;
         return ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); }) !=
                PI::ERR_MEMORY_ERROR;
     });
