@@ -244,8 +244,8 @@ void Exercise(std::string_view damages)
 
     InflictAll(damages, true);
     sim::Remote(0).Do(HaveIncidents);
-    ESXI_Vaduderez::RescanList rescans;
-    RunPass(plugin.m_State, false, rescans);
+    ESXI_Vaduderez::Backlog backlog;
+    RunPass(plugin.m_State, false, backlog);
     CheckTopology(plugin);
     CheckJson(plugin);
 }

@@ -14,6 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::Field;
+using testing::SizeIs;
 
 _ControllerEvent Record(EvtKey codes, std::string_view message = "")
 {
@@ -144,10 +145,16 @@ TEST(EventCollection, WhatTheSinksReceiveGoesWithTheNextDrain)
     EventHandler(nullptr, &record, &arrived);
     EXPECT_EQ(waiter.Wait(0), 2);
 
-    const PendingRecords pending = DrainControllers(model).at(0);
-    EXPECT_THAT(pending.ordinary, ElementsAre(record));
-    EXPECT_THAT(pending.serial, ElementsAre(record));
-    EXPECT_THAT(DrainControllers(model).at(0).ordinary, testing::IsEmpty());
+    std::vector<PendingRecords> taken;
+    DrainControllers(model, taken);
+    ASSERT_THAT(taken, SizeIs(1));
+    EXPECT_THAT(taken[0].ordinary, ElementsAre(record));
+    EXPECT_THAT(taken[0].serial, ElementsAre(record));
+    EventHandler(nullptr, &record, nullptr);
+    DrainControllers(model, taken);
+    ASSERT_THAT(taken, SizeIs(1));
+    EXPECT_THAT(taken[0].ordinary, ElementsAre(record, record)) << "the second drain joins what the first took";
+    EXPECT_THAT(taken[0].serial, ElementsAre(record));
 }
 
 }  // namespace

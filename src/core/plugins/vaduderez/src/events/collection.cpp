@@ -36,11 +36,25 @@ bool FetchRecord(PCDA cda, bool serial_log, EventRecords& records)
     return record != nullptr;
 }
 
-/// Hands over what the sinks received for a controller, and forgets the controller: another may come to its address.
-EventRecords Take(std::map<PCDA, EventRecords>& received, PCDA cda)
+/// The entry of `taken` that holds the controller's records. It is added when missing.
+PendingRecords& EntryFor(std::vector<PendingRecords>& taken, PCDA cda)
 {
-    auto entry = received.extract(cda);
-    return entry ? std::move(entry.mapped()) : EventRecords{};
+    auto* entry = FindIf(taken, [cda](const PendingRecords& each) { return each.cda == cda; });
+    return entry ? *entry : taken.emplace_back(PendingRecords{.cda = cda});
+}
+
+/// Appends what the sinks received for a controller, and forgets the controller: another may come to its address. The
+/// list has room for the records.
+void Take(std::map<PCDA, EventRecords>& received, PCDA cda, EventRecords& records)
+{
+    const auto entry = received.extract(cda);
+    if (entry) records.insert(records.end(), entry.mapped().begin(), entry.mapped().end());
+}
+
+std::size_t CountOf(const std::map<PCDA, EventRecords>& received, PCDA cda)
+{
+    const auto entry = received.find(cda);
+    return entry == received.end() ? 0 : entry->second.size();
 }
 
 /// Into the lists of the sinks, behind what they received.
@@ -94,20 +108,24 @@ void EventHandlerSerial(PCDA cda, const _ControllerEvent* record, void*)
     if (record) records.push_back(*record);
 }
 
-std::vector<PendingRecords> DrainControllers(const Topology& model)
+void DrainControllers(const Topology& model, std::vector<PendingRecords>& taken)
 {
     const std::lock_guard lock(eventMTX);
     TraceData("Worker() check for events");
     for (const auto& adapter : model.m_Adapters) Drain(adapter);
 
     // The records leave the maps only all together, so that a pass that fails before keeps them for the next.
-    std::vector<PendingRecords> pending;
-    pending.reserve(model.m_Adapters.size());
+    taken.reserve(model.m_Adapters.size());
     for (const auto& adapter : model.m_Adapters) {
-        pending.push_back(
-            {adapter.m_CDA, Take(g_VADU_Events_map, adapter.m_CDA), Take(g_SL_VADU_Events_map, adapter.m_CDA)});
+        PendingRecords& entry = EntryFor(taken, adapter.m_CDA);
+        entry.ordinary.reserve(entry.ordinary.size() + CountOf(g_VADU_Events_map, adapter.m_CDA));
+        entry.serial.reserve(entry.serial.size() + CountOf(g_SL_VADU_Events_map, adapter.m_CDA));
     }
-    return pending;
+    for (const auto& adapter : model.m_Adapters) {
+        PendingRecords& entry = EntryFor(taken, adapter.m_CDA);
+        Take(g_VADU_Events_map, adapter.m_CDA, entry.ordinary);
+        Take(g_SL_VADU_Events_map, adapter.m_CDA, entry.serial);
+    }
 }
 
 void AddEvt(const Topology& model, PCDA cda, const EventRecords& records, std::vector<PI::CEvent>& events)

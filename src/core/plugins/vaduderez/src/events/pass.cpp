@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "events/collection.h"
 #include "result.h"
 #include "scan/merge.h"
 #include "trace.h"
@@ -30,17 +29,17 @@ void MarkSourcesOfPrivateEvents(PluginState& state, RescanList& rescans)
     }
 }
 
-std::vector<PI::CEvent> CollectControllerEvents(const Topology& model, RescanList& rescans)
+std::vector<PI::CEvent> CollectControllerEvents(const Topology& model, Backlog& backlog)
 {
-    const std::vector<PendingRecords> snapshot = DrainControllers(model);
-    if (!snapshot.empty()) TraceData("Worker() there are %d EVENTs pending!") << snapshot.size();
+    DrainControllers(model, backlog.records);
+    if (!backlog.records.empty()) TraceData("Worker() there are %d EVENTs pending!") << backlog.records.size();
 
     // Every controller with records is marked before any conversion, which may fail.
-    for (const PendingRecords& pending : snapshot) {
-        if (!pending.ordinary.empty() || !pending.serial.empty()) AddUnique(rescans, pending.cda);
+    for (const PendingRecords& pending : backlog.records) {
+        if (!pending.ordinary.empty() || !pending.serial.empty()) AddUnique(backlog.rescans, pending.cda);
     }
     std::vector<PI::CEvent> events;
-    for (const PendingRecords& pending : snapshot) {
+    for (const PendingRecords& pending : backlog.records) {
         for (const EventRecords* records : {&pending.ordinary, &pending.serial}) {
             if (!records->empty()) AddEvt(model, pending.cda, *records, events);
         }
@@ -59,7 +58,8 @@ void MarkControllersAtWork(const Topology& model, RescanList& rescans)
 void Rescan(PluginState& state, RescanList& rescans)
 {
     // A controller whose rescan fails keeps its old objects, and does not hold up the others. One whose rescan ran out
-    // of memory stays marked, since nothing else may ever ask for its rescan again.
+    // of memory stays marked, since nothing else may ever ask for its rescan again. Its failure wakes nobody, so the
+    // next pass comes with the period or the host.
     std::erase_if(rescans, [&](PCDA cda) {
         const auto* adapter = state.FindAdapter(cda);
         // It reads the controller as every request until now has found it.
@@ -70,6 +70,16 @@ void Rescan(PluginState& state, RescanList& rescans)
     });
     // Even without a rescan: an index that ran out of memory on the way is whole again after the next pass.
     state.IDToObjects();
+}
+
+/// The host gets the events all together, once. Until then the records wait, and the next pass converts them again.
+void Publish(PluginState& state, std::vector<PI::CEvent>& events, std::vector<PendingRecords>& records)
+{
+    if (!events.empty()) state.PublishEvents(events);
+    for (PendingRecords& pending : records) {
+        pending.ordinary = EventRecords();
+        pending.serial = EventRecords();
+    }
 }
 
 /// False when a change came after the drain: the model may not show it, so the next pass has to end it.
@@ -86,22 +96,23 @@ bool FinishChanges(PluginState& state)
 
 }  // namespace
 
-bool RunPass(PluginState& state, bool woken_by_private_event, RescanList& rescans)
+bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
 {
-    rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
-    if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, rescans);
-    const std::vector<PI::CEvent> events = CollectControllerEvents(state, rescans);
-    MarkControllersAtWork(state, rescans);
+    backlog.rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
+    if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, backlog.rescans);
+    std::vector<PI::CEvent> events = CollectControllerEvents(state, backlog);
+    MarkControllersAtWork(state, backlog.rescans);
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
-    Rescan(state, rescans);
-    if (!events.empty()) state.PublishEvents(events);
+    Rescan(state, backlog.rescans);
+    const bool published = !events.empty();
+    Publish(state, events, backlog.records);
 
-    const bool finished = (woken_by_private_event || !events.empty()) && FinishChanges(state);
+    const bool finished = (woken_by_private_event || published) && FinishChanges(state);
     TraceLock("Before m_DataLock.Release ()");
     lock.unlock();
     TraceLock("After m_DataLock.Release ()");
-    return finished || !events.empty();
+    return finished || published;
 }
 
 }  // namespace ESXI_Vaduderez

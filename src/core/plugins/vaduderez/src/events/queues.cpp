@@ -1,6 +1,8 @@
 #include "events/queues.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "trace.h"
@@ -38,6 +40,18 @@ std::vector<PI::CEvent> EventQueues::TakePrivateEvents()
     return std::exchange(m_PrivateEvents, {});
 }
 
+std::size_t EventQueues::CountPrivateEvents()
+{
+    const std::lock_guard lock(m_PrivateEventsLock);
+    return m_PrivateEvents.size();
+}
+
+void EventQueues::TakeBackPrivateEvents(std::size_t kept)
+{
+    const std::lock_guard lock(m_PrivateEventsLock);
+    if (kept < m_PrivateEvents.size()) m_PrivateEvents.resize(kept);
+}
+
 void EventQueues::SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
                                    const std::string& text)
 {
@@ -68,11 +82,14 @@ void EventQueues::AnnounceChange()
     m_PrivateEvent.Set();
 }
 
-void EventQueues::PublishEvents(const std::vector<PI::CEvent>& events)
+void EventQueues::PublishEvents(std::vector<PI::CEvent>& events)
 {
+    static_assert(std::is_nothrow_move_constructible_v<PI::CEvent>);
     const auto lock = TracedLock(m_ProcessedEventLock, "Before m_ProcessedEventLock.Enter (sg)",
                                  "After m_ProcessedEventLock.Enter (sg)");
-    m_Events.insert(m_Events.end(), events.begin(), events.end());
+    m_Events.reserve(m_Events.size() + events.size());
+    std::ranges::move(events, std::back_inserter(m_Events));
+    events.clear();
 }
 
 PI::_ERROR_CODE EventQueues::GetEvents(PI::COperation& operation)

@@ -24,6 +24,10 @@ public:
     void PostPrivateEvent(PI::CEvent event);
     bool HasPrivateEvents();
     std::vector<PI::CEvent> TakePrivateEvents();
+    /// How many private events are queued, for TakeBackPrivateEvents.
+    std::size_t CountPrivateEvents();
+    /// Forgets the private events posted after the first `kept`. Call it under the data lock, under which they were.
+    void TakeBackPrivateEvents(std::size_t kept);
 
     /// Has the worker rescan the adapter at once. A `text` becomes the event's second placeholder.
     void SendEventAdapter(const ModelObject& adapter, PI::_EVT_ID id, PI::_SEVERITY severity,
@@ -40,7 +44,8 @@ public:
     /// lock.
     void AnnounceChange();
 
-    void PublishEvents(const std::vector<PI::CEvent>& events);
+    /// Moves all of the events to the host's, or none of them.
+    void PublishEvents(std::vector<PI::CEvent>& events);
     /// Moves the processed events into the operation, in place of those it had.
     PI::_ERROR_CODE GetEvents(PI::COperation& operation);
 

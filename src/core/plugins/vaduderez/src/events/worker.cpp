@@ -38,7 +38,7 @@ void Worker::Start()
     if (m_State.m_ChangeAwaitsPass || m_State.HasPrivateEvents()) m_State.m_PrivateEvent.Set();
     m_Stopping = false;
     m_WakeUnfinished = false;
-    m_Rescans.clear();
+    m_Backlog = {};
     m_WorkerThread = std::thread(&Worker::Run, this);
 }
 
@@ -94,7 +94,7 @@ bool Worker::Serve(WakeUp wake_up)
     // A woken pass that fails has taken the private events with it: the next pass finishes the changes in its place.
     m_WakeUnfinished = m_WakeUnfinished || wake_up == WakeUp::kPrivateEvent;
     ResultOf([&] {
-        const bool notify = RunPass(m_State, m_WakeUnfinished, m_Rescans);
+        const bool notify = RunPass(m_State, m_WakeUnfinished, m_Backlog);
         m_WakeUnfinished = false;
         if (notify) NotifyHost();
         return PI::ERR_SUCCESS;

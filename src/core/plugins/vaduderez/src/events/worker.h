@@ -47,8 +47,8 @@ private:
     std::atomic<std::thread::id> m_ThreadID;
     /// A pass woken by the private event failed, and left its busy flags and callback to the next. The thread's own.
     bool m_WakeUnfinished = false;
-    /// The controllers that the coming pass is to rescan. The thread's own.
-    RescanList m_Rescans;
+    /// The thread's own.
+    Backlog m_Backlog;
     std::thread m_WorkerThread;
 };
 

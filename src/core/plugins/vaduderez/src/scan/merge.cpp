@@ -131,6 +131,31 @@ void Commit(std::int32_t adapter_number, std::vector<Object>& next, std::vector<
     list.swap(next);
 }
 
+/// The private events of the state changes that a rescan finds. They stay, and wake the worker, only once the model
+/// shows the changes. A rescan that fails takes them back, and the next finds them again: their wake-up would only
+/// have the worker fail the same rescan once more.
+class StateChanges {
+public:
+    explicit StateChanges(PluginState& state) : m_State(state), m_Before(state.CountPrivateEvents()) {}
+    StateChanges(const StateChanges&) = delete;
+    StateChanges& operator=(const StateChanges&) = delete;
+    ~StateChanges()
+    {
+        if (!m_Kept) m_State.TakeBackPrivateEvents(m_Before);
+    }
+
+    void Keep() const
+    {
+        m_Kept = true;
+        WakeForPrivateEvents(m_State);
+    }
+
+private:
+    PluginState& m_State;
+    std::size_t m_Before;
+    mutable bool m_Kept = false;
+};
+
 void MergeEachAdapter(ObjectModel& model, Topology fresh)
 {
     while (!fresh.m_Adapters.empty()) {
@@ -179,10 +204,12 @@ PI::_ERROR_CODE UpdateAdapterTopology(PluginState& state, std::int32_t adapter_n
 
     // A controller that no longer answers is scanned all the same, and shows what can still be read.
     SA_ReInitializeCDA(adapter->m_CDA);
+    const StateChanges changes(state);
     Topology fresh;
     const PI::_ERROR_CODE result = ScanAdapterTopology(state, adapter->m_CDA, fresh, kind);
     if (result == PI::ERR_SUCCESS) {
         SetAdapterTopology(state, std::move(fresh));
+        changes.Keep();
     } else {
         TraceCall(
             "LEAVE UpdateAdapterTopology without SetAdapterTopology() because ScanAdapterTopology() returns -> %d")

@@ -386,9 +386,12 @@ _ERROR_CODE ScanAdapterTopology(PluginState& state, PCDA cda, Topology& found, S
 {
     TracedCall call("ENTER ScanAdapterTopology(%d) PhyDrive=%d LogDrive=%d", "LEAVE ScanSystem() -> %d",
                     kind == ScanKind::kInitial, found.m_PhysicalDrives.size(), found.m_LogicalDrives.size());
-    const _ERROR_CODE result = Scanner(state, cda, found, kind).Run();
+    return call.Returns(Scanner(state, cda, found, kind).Run());
+}
+
+void WakeForPrivateEvents(PluginState& state)
+{
     if (state.HasPrivateEvents()) state.m_PrivateEvent.Set();
-    return call.Returns(result);
 }
 
 _ERROR_CODE ScanTopology(PluginState& state, Topology& found, ScanKind kind)
@@ -398,6 +401,7 @@ _ERROR_CODE ScanTopology(PluginState& state, Topology& found, ScanKind kind)
     for (PCDA cda : state.m_CDAHandles) {
         Topology share;
         if (ScanAdapterTopology(state, cda, share, kind) == ERR_SUCCESS) InsertIntoDatabase(share);
+        WakeForPrivateEvents(state);
         forEach([](auto& to, auto& from) { std::ranges::move(from, std::back_inserter(to)); }, found, share);
     }
     return ERR_SUCCESS;

@@ -12,8 +12,12 @@ enum class ScanKind {
 };
 
 /// Scans one controller into `found`, which must be empty: its adapter, and everything below that. A drive whose
-/// status differs from the model's is reported by a private event. Gives the result of the adapter's own scan.
+/// status differs from the model's is reported by a private event, which wakes the worker only once the caller calls
+/// WakeForPrivateEvents. Gives the result of the adapter's own scan.
 PI::_ERROR_CODE ScanAdapterTopology(PluginState& state, PCDA cda, Topology& found, ScanKind kind);
+
+/// Has the worker run a pass if a private event waits.
+void WakeForPrivateEvents(PluginState& state);
 
 /// Scans every controller and appends the objects to `found`. For the initial scan, that is the model itself.
 PI::_ERROR_CODE ScanTopology(PluginState& state, Topology& found, ScanKind kind);
