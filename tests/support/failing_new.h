@@ -36,6 +36,37 @@ private:
     static inline std::atomic<std::thread::id> thread_;
 };
 
+/// Makes every operator new of at least `size` bytes that one thread calls within its scope throw: a shortage that
+/// lasts.
+class ShortOfMemory {
+public:
+    ShortOfMemory(std::size_t size, std::thread::id thread)
+    {
+        thread_ = thread;
+        struck_ = 0;
+        size_ = size;
+    }
+    ShortOfMemory(const ShortOfMemory&) = delete;
+    ShortOfMemory& operator=(const ShortOfMemory&) = delete;
+    ~ShortOfMemory() { size_ = 0; }
+
+    /// How many allocations have failed so far.
+    static long Struck() { return struck_; }
+
+    static bool StrikesNow(std::size_t size)
+    {
+        const std::size_t least = size_;
+        if (least == 0 || size < least || std::this_thread::get_id() != thread_.load()) return false;
+        ++struck_;
+        return true;
+    }
+
+private:
+    static inline std::atomic<std::size_t> size_;
+    static inline std::atomic<long> struck_;
+    static inline std::atomic<std::thread::id> thread_;
+};
+
 }  // namespace support
 
 // The wrapper passes every other call on to the allocator that would have had it, so every delete still meets its own
@@ -44,6 +75,6 @@ private:
 extern "C" void* __real__Znwm(std::size_t size);
 extern "C" [[gnu::used, gnu::visibility("default")]] inline void* __wrap__Znwm(std::size_t size)
 {
-    if (support::FailingNew::StrikesNow()) throw std::bad_alloc();
+    if (support::FailingNew::StrikesNow() || support::ShortOfMemory::StrikesNow(size)) throw std::bad_alloc();
     return __real__Znwm(size);
 }
