@@ -50,6 +50,29 @@ TEST_F(FailedPass, LeavesTheCallbackToTheNextPass)
     EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "the rescan never came";
 }
 
+// A deletion wakes the worker, whose passes run out of memory once they have taken the change. The controller's log
+// cannot be read, so nothing but the unfinished wake-up has the next pass, which comes with the period, call the host
+// back and clear the busy flags.
+TEST_F(FailedPass, FinishesTheChangeOfAFailedWokenPass)
+{
+    // Enough for the deletion, not for the room that the drain makes for a controller's records.
+    constexpr std::size_t kShortage = 4096;
+    Load();
+    RunAPass();
+    target.Fail(sim::Bmic::kNextEvent);
+    const unsigned seen = host.Notifications();
+    {
+        const ShortOfMemory shortage(kShortage, host.Worker());
+        ASSERT_EQ(Run(Volume(0), OP_DELETE), ERR_SUCCESS);
+        std::this_thread::sleep_for(1s);
+        ASSERT_GT(ShortOfMemory::Struck(), 0) << "the passes did not fail";
+        EXPECT_EQ(host.Notifications(), seen);
+    }
+    // The worker's period is ten seconds.
+    EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
+    EXPECT_FALSE(AnythingBusy());
+}
+
 // The host asks for a rescan, which its private event alone calls for. Whichever of the first allocations of the pass
 // fails, in the drain, the marking or the rescan itself, the rescan comes with a later pass.
 TEST_F(FailedPass, StillMakesTheRescanThatTheHostAskedFor)

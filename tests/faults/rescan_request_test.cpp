@@ -37,7 +37,7 @@ protected:
     /// Runs `step` with the n-th allocation of `thread` failing, for n from `first` to `last` or until one runs through
     /// untouched, and checks after each that the refusals have their rescan.
     void ForEachAllocation(long first, long last, const std::function<std::thread::id()>& thread,
-                           const std::function<void()>& step)
+                           const std::function<void(const FailingNew&)>& step)
     {
         bool struck = true;
         long position = first;
@@ -46,7 +46,7 @@ protected:
             Prepare();
             {
                 const FailingNew failing(position, thread());
-                step();
+                step(failing);
                 struck = failing.HasStruck();
             }
             ExpectOneRefusalToBringOneRescan();
@@ -93,7 +93,8 @@ protected:
 TEST_F(RescanRequest, SurvivesAFailureInTheRefusal)
 {
     ForEachAllocation(
-        1, kAll, [] { return std::this_thread::get_id(); }, [&] { EXPECT_NE(Refuse(), ERR_SUCCESS); });
+        1, kAll, [] { return std::this_thread::get_id(); },
+        [&](const FailingNew&) { EXPECT_NE(Refuse(), ERR_SUCCESS); });
 }
 
 /// The allocations that one test goes through. A pass has several hundred, which are shared out among processes.
@@ -104,15 +105,57 @@ struct Positions {
 
 void PrintTo(const Positions& positions, std::ostream* out) { *out << "From" << positions.first; }
 
-class RescanRequestInPass : public RescanRequest, public testing::WithParamInterface<Positions> {};
+class RescanRequestInPass : public RescanRequest, public testing::WithParamInterface<Positions> {
+protected:
+    /// What the host sees of the tree: each object's identifier and type, in order, with its parents and children.
+    std::vector<std::string> Shape()
+    {
+        std::vector<std::string> shape;
+        for (const CObject& object : host.Topology()) {
+            std::string line = std::to_string(object.m_ID) + " type " + std::to_string(object.m_ObjectType) + " of";
+            for (const std::uint64_t parent : object.m_ParentIDs) line += " " + std::to_string(parent);
+            line += ", over";
+            for (const std::uint64_t child : object.m_ChildIDs) line += " " + std::to_string(child);
+            shape.push_back(std::move(line));
+        }
+        return shape;
+    }
 
-// The refusal is made with memory; the worker's pass that takes its request fails, or one after it.
+    /// The tree once the refusal's rescan has come, with memory.
+    std::vector<std::string> Rescanned()
+    {
+        Prepare();
+        const unsigned seen = host.Notifications();
+        EXPECT_EQ(Refuse(), ERR_GENERAL);
+        AwaitTheNewNumbers(seen);
+        return Shape();
+    }
+
+    /// Makes the refusal and reads the tree right after the worker's pass that takes it, before a later pass could
+    /// mend what a failure left: the tree is whole, as it was before the rescan or as the rescan finds it.
+    void ExpectAWholeTreeAfterThePass(const FailingNew& failing, const std::vector<std::string>& rescanned)
+    {
+        const std::vector<std::string> before = Shape();
+        const unsigned seen = host.Notifications();
+        EXPECT_EQ(Refuse(), ERR_GENERAL);
+        // A pass that fails calls nobody back, and one that fails under the data lock holds the tree until it ends.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!failing.HasStruck() && !host.NotifiesWithin(seen, 10ms) &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        EXPECT_THAT(Shape(), testing::AnyOf(testing::Eq(before), testing::Eq(rescanned)));
+    }
+};
+
+// The refusal is made with memory; the worker's pass that takes its request fails, or one after it. A rescan that fails
+// leaves the tree as it was.
 TEST_P(RescanRequestInPass, SurvivesAFailureInThePassThatFollows)
 {
+    const std::vector<std::string> rescanned = Rescanned();
     ForEachAllocation(
         GetParam().first, GetParam().last, [&] { return host.Worker(); },
-        [&] {
-            EXPECT_EQ(Refuse(), ERR_GENERAL);
+        [&](const FailingNew& failing) {
+            ExpectAWholeTreeAfterThePass(failing, rescanned);
             host.Settle();
         });
 }

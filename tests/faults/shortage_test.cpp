@@ -1,0 +1,74 @@
+// While memory stays short, a rescan that runs out of it is tried again with the period, not at once: the change of
+// state that it finds must not wake the worker for the same failure over and over. Once memory is back, the change
+// shows within a period.
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/failing_new.h"
+#include "system/array_numbers.h"
+
+namespace {
+
+using namespace support;
+using namespace PI;
+using namespace std::chrono_literals;
+
+/// Every allocation of the worker of at least `size` bytes fails. The first to fail comes in `step`.
+struct Shortage {
+    const char* step;
+    std::size_t size;
+    /// Whether a pass gets past the failure, and so still serves the host's requests.
+    bool serves;
+};
+
+void PrintTo(const Shortage& shortage, std::ostream* out) { *out << shortage.step; }
+
+class LastingShortage : public ArrayNumbersTest, public testing::WithParamInterface<Shortage> {
+protected:
+    bool DriveShowsFailed() { return ChoiceOf(Drive(3), PROP_STATUS) == VAL_FAILED; }
+};
+
+TEST_P(LastingShortage, RetriesTheRescanWithThePeriod)
+{
+    Load();
+    RunAPass();
+    {
+        const ShortOfMemory shortage(GetParam().size, host.Worker());
+        const std::size_t rescans = Rescans();
+        const unsigned seen = host.Notifications();
+        target.Do(sim::FailDrive, 3);  // A drive of "Data" fails: a change of state that its rescan finds.
+        host.Wake();
+        std::this_thread::sleep_for(3s);  // Well within the worker's period of ten seconds.
+        ASSERT_GT(ShortOfMemory::Struck(), 0) << "nothing ran out of memory";
+        EXPECT_LE(Rescans() - rescans, 2U);
+        EXPECT_LE(host.Notifications() - seen, 2U);
+        EXPECT_FALSE(DriveShowsFailed());
+
+        if (GetParam().serves) {
+            const unsigned before = host.Notifications();
+            ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
+            EXPECT_TRUE(host.NotifiesWithin(before, 2s)) << "the host's request waits";
+            EXPECT_FALSE(AnythingBusy());
+        }
+    }
+    // Memory is back: the next pass with the period shows the change and calls the host back.
+    const auto deadline = std::chrono::steady_clock::now() + 12s;
+    unsigned seen = host.Notifications();
+    while (!DriveShowsFailed() && std::chrono::steady_clock::now() < deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!host.NotifiesWithin(seen, left)) break;
+        seen = host.Notifications();
+    }
+    EXPECT_TRUE(DriveShowsFailed()) << "the change never showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(, LastingShortage,
+                         testing::Values(Shortage{"Merge", 16384, true}, Shortage{"Scan", 6144, true},
+                                         Shortage{"Drain", 4096, false}),
+                         testing::PrintToStringParamName());
+
+}  // namespace
