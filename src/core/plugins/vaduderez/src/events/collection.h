@@ -27,8 +27,9 @@ PLUGIN_API void EventHandlerSerial(PCDA cda, const _ControllerEvent* record, voi
 
 // These two run on the worker's thread without the data lock. They read only what a rescan alone changes.
 
-/// Empties every controller's event log, or takes the first part of a very long one, into `taken`: behind what it holds,
-/// and with what the sinks received, in one entry for each adapter. A failure leaves the records where they were.
+/// Empties every controller's event log, or takes the first part of a very long one, into `taken`: behind what it
+/// holds, and with what the sinks received, in one entry for each adapter. A failure leaves the records where they
+/// were.
 void DrainControllers(const Topology& model, std::vector<PendingRecords>& taken);
 
 /// Appends the host's events for one controller's records. A record without such an event is skipped.
