@@ -51,7 +51,7 @@ void ExpectTheSame(const std::vector<CEvent>& collected, const std::vector<CEven
     }
 }
 
-/// The allocations that one test goes through, which are shared out among processes.
+/// The allocations that one test goes through. The passes have several hundred, which are shared out among processes.
 struct Positions {
     long first;
     long last;
@@ -100,6 +100,7 @@ TEST_P(EventDelivery, GivesTheHostEachEventOnce)
         << "nothing was allocated from allocation " << GetParam().first << " on";
 }
 
-INSTANTIATE_TEST_SUITE_P(, EventDelivery, testing::Values(Positions{1, kAll}), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, EventDelivery, testing::Values(Positions{1, 300}, Positions{301, 600}, Positions{601, kAll}),
+                         testing::PrintToStringParamName());
 
 }  // namespace
