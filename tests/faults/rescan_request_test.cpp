@@ -105,6 +105,18 @@ struct Positions {
 
 void PrintTo(const Positions& positions, std::ostream* out) { *out << "From" << positions.first; }
 
+/// The lines in which one tree differs from another.
+std::string Differences(const std::vector<std::string>& tree, const std::vector<std::string>& other)
+{
+    std::string text;
+    for (std::size_t i = 0; i < std::max(tree.size(), other.size()); ++i) {
+        const std::string line = i < tree.size() ? tree[i] : "nothing";
+        const std::string instead = i < other.size() ? other[i] : "nothing";
+        if (line != instead) text += "\n" + std::to_string(i) + ": " + line + ", not " + instead;
+    }
+    return text;
+}
+
 class RescanRequestInPass : public RescanRequest, public testing::WithParamInterface<Positions> {
 protected:
     /// What the host sees of the tree: each object's identifier and type, in order, with its parents and children.
@@ -143,7 +155,10 @@ protected:
         while (!failing.HasStruck() && !host.NotifiesWithin(seen, 10ms) &&
                std::chrono::steady_clock::now() < deadline) {
         }
-        EXPECT_THAT(Shape(), testing::AnyOf(testing::Eq(before), testing::Eq(rescanned)));
+        const std::vector<std::string> tree = Shape();
+        EXPECT_TRUE(tree == before || tree == rescanned)
+            << "against the tree before the rescan:" << Differences(tree, before)
+            << "\nagainst the tree after it:" << Differences(tree, rescanned);
     }
 };
 
@@ -162,7 +177,7 @@ TEST_P(RescanRequestInPass, SurvivesAFailureInThePassThatFollows)
 
 INSTANTIATE_TEST_SUITE_P(, RescanRequestInPass,
                          testing::Values(Positions{1, 125}, Positions{126, 250}, Positions{251, 375},
-                                         Positions{376, 500}, Positions{501, kAll}),
+                                         Positions{376, 500}, Positions{501, 625}, Positions{626, kAll}),
                          testing::PrintToStringParamName());
 
 }  // namespace

@@ -16,6 +16,9 @@ using namespace support;
 using namespace PI;
 using namespace std::chrono_literals;
 
+/// The least size of allocation that fails the merge of a controller's objects, and nothing before it.
+constexpr std::size_t kFailsTheMerge = 16384;
+
 /// Every allocation of the worker of at least `size` bytes fails. The first to fail comes in `step`.
 struct Shortage {
     const char* step;
@@ -67,8 +70,34 @@ TEST_P(LastingShortage, RetriesTheRescanWithThePeriod)
 }
 
 INSTANTIATE_TEST_SUITE_P(, LastingShortage,
-                         testing::Values(Shortage{"Merge", 16384, true}, Shortage{"Scan", 6144, true},
+                         testing::Values(Shortage{"Merge", kFailsTheMerge, true}, Shortage{"Scan", 6144, true},
                                          Shortage{"Drain", 4096, false}),
                          testing::PrintToStringParamName());
+
+class ShortageInTheMerge : public ArrayNumbersTest {
+protected:
+    std::size_t DriveCount() { return host.Objects(OBJ_PHYSICAL_DRIVE, kTarget).size(); }
+};
+
+// A free drive is pulled, and the rescan that shows it gone runs out of memory, while its pass calls the host back. No
+// other object changes state, so only the retry's own callback tells the host once the drive is gone.
+TEST_F(ShortageInTheMerge, CallsTheHostBackOnceTheRetriedRescanComes)
+{
+    Load();
+    RunAPass();
+    const std::size_t drives = DriveCount();
+    {
+        const ShortOfMemory shortage(kFailsTheMerge, host.Worker());
+        const unsigned seen = host.Notifications();
+        target.Do(sim::PullDrive, 11);
+        host.Wake();
+        EXPECT_TRUE(host.NotifiesWithin(seen, 2s));
+        ASSERT_GT(ShortOfMemory::Struck(), 0) << "nothing ran out of memory";
+        EXPECT_EQ(DriveCount(), drives);
+    }
+    const unsigned seen = host.Notifications();
+    EXPECT_TRUE(host.NotifiesWithin(seen, 12s)) << "the host was not called back";
+    EXPECT_EQ(DriveCount(), drives - 1);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "events/conversion.h"
@@ -88,6 +89,22 @@ void AddSmartEvent(const Topology& model, PCDA cda, const std::string& adapter_n
     events.back().SetPlaceHolder2(std::to_string(drive->m_Number));
 }
 
+void AddRecord(const Topology& model, PCDA cda, const ModelObject& source, bool lacks_encryption,
+               const _ControllerEvent& record, std::vector<PI::CEvent>& events)
+{
+    TraceRecord(record);
+    PI::CEvent event = MakeEvent(source, source.m_Name);
+    if (!ConvertVaduEvtDetailToPIEvt(record, event) ||
+        (lacks_encryption && event.m_EventID == PI::EVT_VADUDEREZ_CONTROLLER_ENCRYPTION_HARDWARE_FAILED)) {
+        Trace("Event add was skipped");
+        return;
+    }
+    events.push_back(event);
+    if (event.m_EventID == PI::EVT_VADUDEREZ_DRIVE_PREDICTIVE_FAILURE_SMART) {
+        AddSmartEvent(model, cda, source.m_Name, MessageOf(record), events);
+    }
+}
+
 }  // namespace
 
 void EventHandler(PCDA cda, const _ControllerEvent* record, void* context)
@@ -140,16 +157,14 @@ void AddEvt(const Topology& model, PCDA cda, const EventRecords& records, std::v
     const bool lacks_encryption = adapter && adapter->m_SubDeviceID == unconfirmed::kSubsystemIDWithoutEncryption;
 
     for (const _ControllerEvent& record : records) {
-        TraceRecord(record);
-        PI::CEvent event = MakeEvent(source, source.m_Name);
-        if (!ConvertVaduEvtDetailToPIEvt(record, event) ||
-            (lacks_encryption && event.m_EventID == PI::EVT_VADUDEREZ_CONTROLLER_ENCRYPTION_HARDWARE_FAILED)) {
+        // The records wait for another pass only when memory ran short: one that fails otherwise would fail them all.
+        try {
+            AddRecord(model, cda, source, lacks_encryption, record, events);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            Trace("Unexpected exception: %s") << error.what();
             Trace("Event add was skipped");
-            continue;
-        }
-        events.push_back(event);
-        if (event.m_EventID == PI::EVT_VADUDEREZ_DRIVE_PREDICTIVE_FAILURE_SMART) {
-            AddSmartEvent(model, cda, source.m_Name, MessageOf(record), events);
         }
     }
 }

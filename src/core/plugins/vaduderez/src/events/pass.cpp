@@ -4,6 +4,7 @@
 
 #include "result.h"
 #include "scan/merge.h"
+#include "scan/topology_scan.h"
 #include "trace.h"
 
 namespace ESXI_Vaduderez {
@@ -55,21 +56,41 @@ void MarkControllersAtWork(const Topology& model, RescanList& rescans)
     }
 }
 
-void Rescan(PluginState& state, RescanList& rescans)
+PI::_ERROR_CODE RescanController(PluginState& state, PCDA cda)
+{
+    const auto* adapter = state.FindAdapter(cda);
+    // It reads the controller as every request until now has found it.
+    if (adapter) state.BeginRescan(adapter->m_ID);
+    const std::int32_t number = adapter ? adapter->m_AdapterNumber : kNoAdapterNumber;
+    const std::size_t posted = state.CountPrivateEvents();
+    const PI::_ERROR_CODE result = ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
+    // Its retry finds the same changes of state again. Their wake-up would only have the worker fail it once more.
+    if (result == PI::ERR_MEMORY_ERROR) state.TakeBackPrivateEvents(posted);
+    WakeForPrivateEvents(state);
+    return result;
+}
+
+/// True when a rescan that an earlier pass owed has come: nothing else tells the host of what it shows.
+bool Rescan(PluginState& state, RescanList& rescans, std::size_t owed)
 {
     // A controller whose rescan fails keeps its old objects, and does not hold up the others. One whose rescan ran out
     // of memory stays marked, since nothing else may ever ask for its rescan again. Its failure wakes nobody, so the
     // next pass comes with the period or the host.
-    std::erase_if(rescans, [&](PCDA cda) {
-        const auto* adapter = state.FindAdapter(cda);
-        // It reads the controller as every request until now has found it.
-        if (adapter) state.BeginRescan(adapter->m_ID);
-        const std::int32_t number = adapter ? adapter->m_AdapterNumber : kNoAdapterNumber;
-        return ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); }) !=
-               PI::ERR_MEMORY_ERROR;
-    });
+    bool caught_up = false;
+    auto kept = rescans.begin();
+    for (auto each = rescans.begin(); each != rescans.end(); ++each) {
+        const bool was_owed = each - rescans.begin() < static_cast<std::ptrdiff_t>(owed);
+        const PI::_ERROR_CODE result = RescanController(state, *each);
+        if (result == PI::ERR_MEMORY_ERROR) {
+            *kept++ = *each;
+        } else if (was_owed && result == PI::ERR_SUCCESS) {
+            caught_up = true;
+        }
+    }
+    rescans.erase(kept, rescans.end());
     // Even without a rescan: an index that ran out of memory on the way is whole again after the next pass.
     state.IDToObjects();
+    return caught_up;
 }
 
 /// The host gets the events all together, once. Until then the records wait, and the next pass converts them again.
@@ -98,13 +119,14 @@ bool FinishChanges(PluginState& state)
 
 bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
 {
+    const std::size_t owed = backlog.rescans.size();   // Marking adds behind them.
     backlog.rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
     if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, backlog.rescans);
     std::vector<PI::CEvent> events = CollectControllerEvents(state, backlog);
     MarkControllersAtWork(state, backlog.rescans);
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
-    Rescan(state, backlog.rescans);
+    const bool caught_up = Rescan(state, backlog.rescans, owed);
     const bool published = !events.empty();
     Publish(state, events, backlog.records);
 
@@ -112,7 +134,7 @@ bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
     TraceLock("Before m_DataLock.Release ()");
     lock.unlock();
     TraceLock("After m_DataLock.Release ()");
-    return finished || published;
+    return finished || published || caught_up;
 }
 
 }  // namespace ESXI_Vaduderez

@@ -26,10 +26,11 @@ ObjectID ObjectModel::NewID() { return kIDPrefix | m_IDCounter++; }
 
 void ObjectModel::IDToObjects()
 {
+    // Sorting cannot fail, so every list is in order though the index runs out of memory.
+    forEach([](auto& list) { SortByID(list); }, *this);
     m_ObjectIndex.clear();
     forEach(
         [this](auto& list) {
-            SortByID(list);
             for (std::size_t i = 0; i < list.size(); ++i) m_ObjectIndex[list[i].m_ID] = {list[i].m_ObjectType, i};
         },
         *this);

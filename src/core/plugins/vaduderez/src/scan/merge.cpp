@@ -85,9 +85,10 @@ void TellDatabase(const Adapter& adapter, const std::vector<Object>& list, const
     DatabaseHooks::UpdateObjectInDatabase(adapter);
 }
 
-// A merge comes in two steps. The first does all that can fail and leaves the model as it is: it tells the database,
-// and makes room for each of the model's new lists in `next`. The second cannot fail: it moves the objects into `next`
-// and swaps it in. So a model that cannot take the fresh objects keeps its own, whole.
+// A merge comes in two steps. The first does all that can fail and leaves the model's objects as they are: it tells the
+// database, raises the change counters, and makes room for each of the model's new lists in `next`. The second cannot
+// fail: it moves the objects into `next` and swaps it in. So a model that cannot take the fresh objects keeps its own,
+// whole.
 
 /// An adapter keeps its place in the list. One that the model does not have is not added.
 void Prepare(ObjectModel& model, const Adapter& adapter, std::vector<Adapter>& next, const std::vector<Adapter>& list,
@@ -130,31 +131,6 @@ void Commit(std::int32_t adapter_number, std::vector<Object>& next, std::vector<
     if constexpr (!std::is_same_v<Object, Adapter>) std::ranges::move(fresh, std::back_inserter(next));
     list.swap(next);
 }
-
-/// The private events of the state changes that a rescan finds. They stay, and wake the worker, only once the model
-/// shows the changes. A rescan that fails takes them back, and the next finds them again: their wake-up would only
-/// have the worker fail the same rescan once more.
-class StateChanges {
-public:
-    explicit StateChanges(PluginState& state) : m_State(state), m_Before(state.CountPrivateEvents()) {}
-    StateChanges(const StateChanges&) = delete;
-    StateChanges& operator=(const StateChanges&) = delete;
-    ~StateChanges()
-    {
-        if (!m_Kept) m_State.TakeBackPrivateEvents(m_Before);
-    }
-
-    void Keep() const
-    {
-        m_Kept = true;
-        WakeForPrivateEvents(m_State);
-    }
-
-private:
-    PluginState& m_State;
-    std::size_t m_Before;
-    mutable bool m_Kept = false;
-};
 
 void MergeEachAdapter(ObjectModel& model, Topology fresh)
 {
@@ -204,12 +180,10 @@ PI::_ERROR_CODE UpdateAdapterTopology(PluginState& state, std::int32_t adapter_n
 
     // A controller that no longer answers is scanned all the same, and shows what can still be read.
     SA_ReInitializeCDA(adapter->m_CDA);
-    const StateChanges changes(state);
     Topology fresh;
     const PI::_ERROR_CODE result = ScanAdapterTopology(state, adapter->m_CDA, fresh, kind);
     if (result == PI::ERR_SUCCESS) {
         SetAdapterTopology(state, std::move(fresh));
-        changes.Keep();
     } else {
         TraceCall(
             "LEAVE UpdateAdapterTopology without SetAdapterTopology() because ScanAdapterTopology() returns -> %d")

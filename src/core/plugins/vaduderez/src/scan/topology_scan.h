@@ -13,7 +13,8 @@ enum class ScanKind {
 
 /// Scans one controller into `found`, which must be empty: its adapter, and everything below that. A drive whose
 /// status differs from the model's is reported by a private event, which wakes the worker only once the caller calls
-/// WakeForPrivateEvents. Gives the result of the adapter's own scan.
+/// WakeForPrivateEvents: the worker's pass does not for a rescan that ran out of memory. Gives the result of the
+/// adapter's own scan.
 PI::_ERROR_CODE ScanAdapterTopology(PluginState& state, PCDA cda, Topology& found, ScanKind kind);
 
 /// Has the worker run a pass if a private event waits.
