@@ -121,6 +121,7 @@ bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
 {
     const std::size_t owed = backlog.rescans.size();   // Marking adds behind them.
     backlog.rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
+    // Taken after the wake-up's lines, since they wait for the data lock. The taking itself writes no line.
     if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, backlog.rescans);
     std::vector<PI::CEvent> events = CollectControllerEvents(state, backlog);
     MarkControllersAtWork(state, backlog.rescans);

@@ -31,6 +31,7 @@ void Worker::Start()
 {
     if (m_WorkerThread.joinable()) return;
 
+    // Made and armed here, under the data lock, so that no wake-up after the start is lost before the thread waits.
     m_Waiter.emplace("Vaduderez");
     VEKTrace(VEK::kTraceWaiter, "VADUDEREZ: Waiter CREATED");
     *m_Waiter << m_ForceWorker << m_State.m_PrivateEvent << m_StopRequest << m_Private_Event_NoScan;
