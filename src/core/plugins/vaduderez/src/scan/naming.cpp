@@ -11,6 +11,7 @@ namespace ESXI_Vaduderez {
 
 std::int32_t AdapterNumberOf(const CVizirAzidodaZeviAdapter& adapter, const ObjectModel& model)
 {
+    // A known controller keeps its number: taken anew, it would meet itself in the loop below and move on.
     if (const auto* known = model.FindAdapter(adapter.m_CDA)) return known->m_AdapterNumber;
 
     PI::CGlobalAdapterID id;

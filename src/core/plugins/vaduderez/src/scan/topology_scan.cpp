@@ -65,7 +65,7 @@ _PROPERTY_VALUE Configurability(const PhysicalDrive& drive, const Array* array)
 /// The adapter's own status, or the worst of the objects below it if that is worse.
 _PROPERTY_VALUE RollUpStatus(const Adapter& adapter, const Topology& found)
 {
-    bool failed = adapter.m_Status == VAL_FAILED;
+    bool failed = adapter.m_Status == VAL_FAILED;  // A warning below must not hide the controller's own failure.
     bool warning = false;
     for (const auto& drive : found.m_PhysicalDrives) {
         failed |= IsAnyOf(drive.m_Status, {VAL_OFFLINE, VAL_OFFLINE_SMART, VAL_FAILED, VAL_FAILED_SMART});
@@ -118,6 +118,7 @@ private:
         const _ERROR_CODE result = m_Adapter.Scan();
         m_Adapter.m_Location = AdapterLocation(m_Adapter);
         m_Adapter.m_AdapterNumber = m_Adapter.m_AdapterIndex = AdapterNumberOf(m_Adapter, m_State);
+        // By its data area: the model's adapter with it is the one that holds the number just taken.
         Identify(m_Adapter, m_State.FindAdapter(m_CDA));
         NameAdapter(m_Adapter);
         return result;
@@ -139,6 +140,7 @@ private:
 
     void ScanPorts()
     {
+        // Read once: it comes from the controller's cached parameters, which stay as they are for the whole scan.
         std::vector<std::uint16_t> indexes(SA_GetControllerTotalConnectorCount(m_CDA));
         std::iota(indexes.begin(), indexes.end(), 0);
         AddEach(indexes, OBJ_SAS_PORT, &Topology::m_Ports, [&](Port& port, const auto*) {
@@ -192,6 +194,7 @@ private:
         const auto numbers = Enumerate(SA_EnumerateControllerPhysicalDrives, m_CDA);
         if (numbers.empty()) return;
 
+        // One record holds the LEDs of every drive. Read once, it answers as one read for each drive would.
         const Destroyed<SA_DestroyIdentificationLEDInfo, _SA_IDENTIFICATION_LED_INFO> leds(
             SA_GetIdentificationLEDInfo(m_CDA));
         AddEach(numbers, OBJ_PHYSICAL_DRIVE, &Topology::m_PhysicalDrives,
@@ -260,6 +263,7 @@ private:
         std::unordered_map<std::uint16_t, _PROPERTY_VALUE> levels;
         for (const LogicalDrive& drive : m_Found.m_LogicalDrives) levels[drive.m_ArrayNumber] = drive.m_RAIDLevel;
 
+        // Per array: its drives do not change the size. A drive of an array not found keeps 0, as on a failure.
         SizeGauge gauge(m_Adapter);
         std::unordered_map<std::uint16_t, std::uint64_t> room_mb;
         for (const Array& array : m_Found.m_Arrays) {
@@ -282,6 +286,7 @@ private:
         for (LogicalDrive& drive : m_Found.m_LogicalDrives) {
             LogicalDriveConfigToXml(CVaduLogicalDriveToCLogicalDrive(drive, m_Found.m_PhysicalDrives),
                                     drive.m_Configuration.Edit());
+            // A logical drive without an array has no drives: the drives outside every array are not its.
             if (drive.m_ArrayNumber != kInvalidArrayNumber) last_of_array[drive.m_ArrayNumber] = drive.m_Number;
         }
         for (PhysicalDrive& drive : m_Found.m_PhysicalDrives) {
@@ -384,6 +389,7 @@ void InsertIntoDatabase(const Topology& found)
 
 _ERROR_CODE ScanAdapterTopology(PluginState& state, PCDA cda, Topology& found, ScanKind kind)
 {
+    // The LEAVE line follows the status roll-up, which writes no line of its own.
     TracedCall call("ENTER ScanAdapterTopology(%d) PhyDrive=%d LogDrive=%d", "LEAVE ScanSystem() -> %d",
                     kind == ScanKind::kInitial, found.m_PhysicalDrives.size(), found.m_LogicalDrives.size());
     return call.Returns(Scanner(state, cda, found, kind).Run());
@@ -400,6 +406,7 @@ _ERROR_CODE ScanTopology(PluginState& state, Topology& found, ScanKind kind)
                           kind == ScanKind::kInitial, found.m_PhysicalDrives.size(), found.m_LogicalDrives.size());
     for (PCDA cda : state.m_CDAHandles) {
         Topology share;
+        // Only this adapter's objects: the earlier adapters' went in with their scans, and the hooks do nothing.
         if (ScanAdapterTopology(state, cda, share, kind) == ERR_SUCCESS) InsertIntoDatabase(share);
         WakeForPrivateEvents(state);
         forEach([](auto& to, auto& from) { std::ranges::move(from, std::back_inserter(to)); }, found, share);
