@@ -140,7 +140,7 @@ void MergeEachAdapter(ObjectModel& model, Topology fresh)
         forEach([&](auto& to, auto& from) { to = ExtractShare(from, number); }, share, fresh);
         SetAdapterTopology(model, std::move(share));
     }
-    model.IDToObjects();
+    model.IDToObjects();  // The callers release the lock themselves: no request may find the old indexes after it.
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ PI::_ERROR_CODE UpdateAdapterTopology(PluginState& state, std::int32_t adapter_n
 {
     const TracedCall call("ENTER UpdateAdapterTopology ()", "LEAVE UpdateAdapterTopology ()");
     const Adapter* adapter = state.FindAdapter(adapter_number);
-    if (!adapter) return PI::ERR_GENERAL;
+    if (!adapter) return PI::ERR_GENERAL;  // Without one there is no controller to read, and nothing to merge into.
 
     // A controller that no longer answers is scanned all the same, and shows what can still be read.
     SA_ReInitializeCDA(adapter->m_CDA);
@@ -192,6 +192,7 @@ PI::_ERROR_CODE UpdateAdapterTopology(PluginState& state, std::int32_t adapter_n
     return result;
 }
 
+/// Returns nothing: the merges cannot fail, so every adapter's result would be success.
 void SetTopology(PluginState& state, Topology fresh)
 {
     const auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Enter (sg)", "After m_DataLock.Enter (sg)");
@@ -200,9 +201,10 @@ void SetTopology(PluginState& state, Topology fresh)
 
 PI::_ERROR_CODE UpdateTopology(PluginState& state, ScanKind kind)
 {
+    std::unique_lock<std::mutex> lock;  // Outlives the call's trace: the LEAVE line is written under the lock.
     const TracedCall call("ENTER UpdateTopology ()", "LEAVE UpdateTopology ()");
-    const auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Enter (INFINITE)",
-                                 "After m_DataLock.Enter (INFINITE)", VEK::kTracePluginFunction);
+    lock = TracedLock(state.m_DataLock, "Before m_DataLock.Enter (INFINITE)", "After m_DataLock.Enter (INFINITE)",
+                      VEK::kTracePluginFunction);
     Topology fresh;
     const PI::_ERROR_CODE result = ScanTopology(state, fresh, kind);
     if (result == PI::ERR_SUCCESS) MergeEachAdapter(state, std::move(fresh));
