@@ -16,39 +16,16 @@ using namespace PI;
 
 constexpr long kAll = std::numeric_limits<long>::max();
 
-/// What a placeholder reads when the conversion could not find its value, as when it ran out of memory.
-const std::string kUnreadable = "T:unknown";
-
-/// What tells one event from another, its time and placeholders aside.
+/// What tells one event from another, its time aside.
 std::string Identity(const CEvent& event)
 {
-    return std::to_string(event.m_EventID) + " of " + std::to_string(event.m_SourceID) + " \"" + event.m_Source +
-           "\", severity " + std::to_string(event.m_Severity);
-}
-
-std::vector<std::string> Placeholders(const CEvent& event)
-{
-    return {event.m_PlaceHolder1, event.m_PlaceHolder2, event.m_PlaceHolder3,
-            event.m_PlaceHolder4, event.m_PlaceHolder5, event.m_PlaceHolder6};
-}
-
-/// The same event, though a placeholder may have been unreadable.
-void ExpectTheSame(const std::vector<CEvent>& collected, const std::vector<CEvent>& expected)
-{
-    std::vector<std::string> identities;
-    for (const CEvent& event : collected) identities.push_back(Identity(event));
-    std::vector<std::string> wanted;
-    for (const CEvent& event : expected) wanted.push_back(Identity(event));
-    ASSERT_THAT(identities, testing::UnorderedElementsAreArray(wanted));
-
-    for (const CEvent& event : collected) {
-        const auto same = std::ranges::find(expected, Identity(event), Identity);
-        const std::vector<std::string> placeholders = Placeholders(event);
-        const std::vector<std::string> original = Placeholders(*same);
-        for (std::size_t i = 0; i < placeholders.size(); ++i) {
-            EXPECT_THAT(placeholders[i], testing::AnyOf(original[i], kUnreadable)) << Identity(event);
-        }
+    std::string text = std::to_string(event.m_EventID) + " of " + std::to_string(event.m_SourceID) + " \"" +
+                       event.m_Source + "\", severity " + std::to_string(event.m_Severity) + ":";
+    for (const std::string* placeholder : {&event.m_PlaceHolder1, &event.m_PlaceHolder2, &event.m_PlaceHolder3,
+                                           &event.m_PlaceHolder4, &event.m_PlaceHolder5, &event.m_PlaceHolder6}) {
+        text += " [" + *placeholder + "]";
     }
+    return text;
 }
 
 /// The allocations that one test goes through. The passes have several hundred, which are shared out among processes.
@@ -64,7 +41,7 @@ protected:
     /// The events that the host collects after a deletion on the first controller, while the second has a drive's
     /// SMART event waiting: both come to the same pass. From the deletion on, the `position`-th allocation of the
     /// worker fails, if there is one; none does for 0.
-    std::vector<CEvent> Deliver(long position)
+    std::vector<std::string> Deliver(long position)
     {
         host.Reload();
         Install(sim::DefaultMachine());
@@ -80,7 +57,9 @@ protected:
         }
         host.Settle();  // Memory is back.
         host.Pass();
-        return host.TakeEvents();
+        std::vector<std::string> identities;
+        for (const CEvent& event : host.TakeEvents()) identities.push_back(Identity(event));
+        return identities;
     }
 
     bool struck_ = false;
@@ -88,13 +67,13 @@ protected:
 
 TEST_P(EventDelivery, GivesTheHostEachEventOnce)
 {
-    const std::vector<CEvent> expected = Deliver(0);
+    const std::vector<std::string> expected = Deliver(0);
     // The deletion, the second controller's own event, and the drive's.
     ASSERT_EQ(expected.size(), 3U);
     long position = GetParam().first;
     for (struck_ = true; struck_ && position <= GetParam().last && !HasFailure(); ++position) {
         SCOPED_TRACE("allocation " + std::to_string(position));
-        ExpectTheSame(Deliver(position), expected);
+        EXPECT_THAT(Deliver(position), testing::UnorderedElementsAreArray(expected));
     }
     EXPECT_TRUE(struck_ || position > GetParam().first + 1)
         << "nothing was allocated from allocation " << GetParam().first << " on";

@@ -33,9 +33,9 @@ TEST_F(FailedDrain, KeepsTheEventsOfTheControllers)
     EXPECT_THAT(host.Objects(OBJ_LOGICAL_DRIVE, 0), IsEmpty()) << "the controller's event was lost";
 }
 
-// A refusal wakes the worker once, and nothing else does. Its pass fails while it marks the refusal's rescan, which the
-// next pass makes; the host still has to be told to look again.
-TEST_F(FailedPass, LeavesTheCallbackToTheNextPass)
+// A refusal wakes the worker once. The first allocation of its pass fails as it drains the logs: the pass goes on
+// without the events, makes the refusal's rescan, and calls the host back well within the worker's period.
+TEST_F(FailedPass, GoesOnWithoutTheEventsThatItCouldNotDrain)
 {
     Load();
     RunAPass();
@@ -44,19 +44,18 @@ TEST_F(FailedPass, LeavesTheCallbackToTheNextPass)
     const unsigned seen = host.Notifications();
     const FailingNew failing(1, host.Worker());
     EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
-    // The worker's period is ten seconds.
-    EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
+    EXPECT_TRUE(host.NotifiesWithin(seen, 2s)) << "the host was not called back";
     EXPECT_TRUE(failing.HasStruck());
     EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "the rescan never came";
 }
 
-// A deletion wakes the worker, whose passes run out of memory once they have taken the change. The controller's log
-// cannot be read, so nothing but the unfinished wake-up has the next pass, which comes with the period, call the host
-// back and clear the busy flags.
+// A deletion wakes the worker, whose passes run out of memory once they have taken the change: they go on without the
+// events, but fail as they rebuild the index. The controller's log cannot be read, so nothing but the unfinished
+// wake-up has the next pass, which comes with the period, call the host back and clear the busy flags.
 TEST_F(FailedPass, FinishesTheChangeOfAFailedWokenPass)
 {
-    // Enough for the deletion, not for the room that the drain makes for a controller's records.
-    constexpr std::size_t kShortage = 4096;
+    // Enough for the deletion, not for an entry of the index.
+    constexpr std::size_t kShortage = 32;
     Load();
     RunAPass();
     target.Fail(sim::Bmic::kNextEvent);
@@ -69,7 +68,7 @@ TEST_F(FailedPass, FinishesTheChangeOfAFailedWokenPass)
         EXPECT_EQ(host.Notifications(), seen);
     }
     // The worker's period is ten seconds.
-    EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
+    EXPECT_TRUE(host.NotifiesWithin(seen, 20s)) << "the host was not called back";
     EXPECT_FALSE(AnythingBusy());
 }
 

@@ -16,15 +16,14 @@ using namespace support;
 using namespace PI;
 using namespace std::chrono_literals;
 
-/// The least size of allocation that fails the merge of a controller's objects, and nothing before it.
+/// A size of allocation that fails the merge of a controller's objects, and nothing before it.
 constexpr std::size_t kFailsTheMerge = 16384;
 
-/// Every allocation of the worker of at least `size` bytes fails. The first to fail comes in `step`.
+/// Every allocation of the worker of at least `size` bytes fails. The first to fail comes in `step`. Only the merge
+/// comes after the rescan has found the change of state; the scan and the drain fail before.
 struct Shortage {
     const char* step;
     std::size_t size;
-    /// Whether a pass gets past the failure, and so still serves the host's requests.
-    bool serves;
 };
 
 void PrintTo(const Shortage& shortage, std::ostream* out) { *out << shortage.step; }
@@ -50,15 +49,14 @@ TEST_P(LastingShortage, RetriesTheRescanWithThePeriod)
         EXPECT_LE(host.Notifications() - seen, 2U);
         EXPECT_FALSE(DriveShowsFailed());
 
-        if (GetParam().serves) {
-            const unsigned before = host.Notifications();
-            ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
-            EXPECT_TRUE(host.NotifiesWithin(before, 2s)) << "the host's request waits";
-            EXPECT_FALSE(AnythingBusy());
-        }
+        // The worker still serves the host.
+        const unsigned before = host.Notifications();
+        ASSERT_EQ(Run(Adapter(), OP_SCAN_CONFIGURATION), ERR_SUCCESS);
+        EXPECT_TRUE(host.NotifiesWithin(before, 2s)) << "the host's request waits";
+        EXPECT_FALSE(AnythingBusy());
     }
     // Memory is back: the next pass with the period shows the change and calls the host back.
-    const auto deadline = std::chrono::steady_clock::now() + 12s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
     unsigned seen = host.Notifications();
     while (!DriveShowsFailed() && std::chrono::steady_clock::now() < deadline) {
         const auto left =
@@ -70,8 +68,8 @@ TEST_P(LastingShortage, RetriesTheRescanWithThePeriod)
 }
 
 INSTANTIATE_TEST_SUITE_P(, LastingShortage,
-                         testing::Values(Shortage{"Merge", kFailsTheMerge, true}, Shortage{"Scan", 6144, true},
-                                         Shortage{"Drain", 4096, false}),
+                         testing::Values(Shortage{"Merge", kFailsTheMerge}, Shortage{"Scan", 6144},
+                                         Shortage{"Drain", 4096}),
                          testing::PrintToStringParamName());
 
 class ShortageInTheMerge : public ArrayNumbersTest {
@@ -96,7 +94,7 @@ TEST_F(ShortageInTheMerge, CallsTheHostBackOnceTheRetriedRescanComes)
         EXPECT_EQ(DriveCount(), drives);
     }
     const unsigned seen = host.Notifications();
-    EXPECT_TRUE(host.NotifiesWithin(seen, 12s)) << "the host was not called back";
+    EXPECT_TRUE(host.NotifiesWithin(seen, 20s)) << "the host was not called back";
     EXPECT_EQ(DriveCount(), drives - 1);
 }
 

@@ -5,6 +5,7 @@
 #include <boost/regex.hpp>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 #include "events/event_table.h"
@@ -54,6 +55,8 @@ void AddStringPlaceHolder(const std::string& keyword, const std::string& message
     try {
         const std::string value = FindStringValueAfter(keyword, message, occurrence);
         if (!value.empty()) (event.*set)(value);
+    } catch (const std::bad_alloc&) {
+        throw;  // The record waits for a pass with memory, rather than reach the host with a value lost.
     } catch (const std::exception&) {
         (event.*set)("unknown");
         TraceCall("AddStringPlaceHolder Catch");

@@ -1,6 +1,9 @@
 #include "events/pass.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
+#include <utility>
 
 #include "result.h"
 #include "scan/merge.h"
@@ -30,22 +33,28 @@ void MarkSourcesOfPrivateEvents(PluginState& state, RescanList& rescans)
     }
 }
 
-std::vector<PI::CEvent> CollectControllerEvents(const Topology& model, Backlog& backlog)
+/// Nothing when memory ran short. The records then wait where they were, in the sinks' lists or in the backlog, and the
+/// pass goes on without them: its rescans, busy flags and callback do not wait for memory that the events need.
+std::optional<std::vector<PI::CEvent>> CollectControllerEvents(const Topology& model, Backlog& backlog)
 {
-    DrainControllers(model, backlog.records);
-    if (!backlog.records.empty()) TraceData("Worker() there are %d EVENTs pending!") << backlog.records.size();
+    try {
+        DrainControllers(model, backlog.records);
+        if (!backlog.records.empty()) TraceData("Worker() there are %d EVENTs pending!") << backlog.records.size();
 
-    // Every controller with records is marked before any conversion, which may fail.
-    for (const PendingRecords& pending : backlog.records) {
-        if (!pending.ordinary.empty() || !pending.serial.empty()) AddUnique(backlog.rescans, pending.cda);
-    }
-    std::vector<PI::CEvent> events;
-    for (const PendingRecords& pending : backlog.records) {
-        for (const EventRecords* records : {&pending.ordinary, &pending.serial}) {
-            if (!records->empty()) AddEvt(model, pending.cda, *records, events);
+        // Every controller with records is marked before any conversion, which may fail.
+        for (const PendingRecords& pending : backlog.records) {
+            if (!pending.ordinary.empty() || !pending.serial.empty()) AddUnique(backlog.rescans, pending.cda);
         }
+        std::vector<PI::CEvent> events;
+        for (const PendingRecords& pending : backlog.records) {
+            for (const EventRecords* records : {&pending.ordinary, &pending.serial}) {
+                if (!records->empty()) AddEvt(model, pending.cda, *records, events);
+            }
+        }
+        return events;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return events;
 }
 
 /// Their progress changes without an event.
@@ -63,20 +72,28 @@ PI::_ERROR_CODE RescanController(PluginState& state, PCDA cda)
     if (adapter) state.BeginRescan(adapter->m_ID);
     const std::int32_t number = adapter ? adapter->m_AdapterNumber : kNoAdapterNumber;
     const std::size_t posted = state.CountPrivateEvents();
-    const PI::_ERROR_CODE result = ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
-    // Its retry finds the same changes of state again. Their wake-up would only have the worker fail it once more.
+    // Its retry, or the next rescan of a controller at work, finds the same changes of state again: their wake-up would
+    // only have the worker fail it once more.
+    const PI::_ERROR_CODE result = ResultOf([&] {
+        try {
+            return UpdateAdapterTopology(state, number, ScanKind::kRescan);
+        } catch (...) {
+            state.TakeBackPrivateEvents(posted);
+            throw;
+        }
+    });
     if (result == PI::ERR_MEMORY_ERROR) state.TakeBackPrivateEvents(posted);
     WakeForPrivateEvents(state);
     return result;
 }
 
-/// True when a rescan that an earlier pass owed has come: nothing else tells the host of what it shows.
-bool Rescan(PluginState& state, RescanList& rescans, std::size_t owed)
+/// A rescan that an earlier pass owed and that comes now owes the host a callback: nothing else tells it what it shows.
+void Rescan(PluginState& state, Backlog& backlog, std::size_t owed)
 {
+    RescanList& rescans = backlog.rescans;
     // A controller whose rescan fails keeps its old objects, and does not hold up the others. One whose rescan ran out
     // of memory stays marked, since nothing else may ever ask for its rescan again. Its failure wakes nobody, so the
     // next pass comes with the period or the host.
-    bool caught_up = false;
     auto kept = rescans.begin();
     for (auto each = rescans.begin(); each != rescans.end(); ++each) {
         const bool was_owed = each - rescans.begin() < static_cast<std::ptrdiff_t>(owed);
@@ -84,23 +101,31 @@ bool Rescan(PluginState& state, RescanList& rescans, std::size_t owed)
         if (result == PI::ERR_MEMORY_ERROR) {
             *kept++ = *each;
         } else if (was_owed && result == PI::ERR_SUCCESS) {
-            caught_up = true;
+            backlog.owes_callback = true;
         }
     }
     rescans.erase(kept, rescans.end());
     // Even without a rescan: an index that ran out of memory on the way is whole again after the next pass.
     state.IDToObjects();
-    return caught_up;
 }
 
 /// The host gets the events all together, once. Until then the records wait, and the next pass converts them again.
-void Publish(PluginState& state, std::vector<PI::CEvent>& events, std::vector<PendingRecords>& records)
+/// True when there were events.
+bool Publish(PluginState& state, std::vector<PI::CEvent>& events, std::vector<PendingRecords>& records)
 {
-    if (!events.empty()) state.PublishEvents(events);
+    const bool any = !events.empty();
+    if (any) {
+        try {
+            state.PublishEvents(events);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     for (PendingRecords& pending : records) {
         pending.ordinary = EventRecords();
         pending.serial = EventRecords();
     }
+    return any;
 }
 
 /// False when a change came after the drain: the model may not show it, so the next pass has to end it.
@@ -123,19 +148,18 @@ bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
     backlog.rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
     // Taken after the wake-up's lines, since they wait for the data lock. The taking itself writes no line.
     if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, backlog.rescans);
-    std::vector<PI::CEvent> events = CollectControllerEvents(state, backlog);
+    std::optional<std::vector<PI::CEvent>> events = CollectControllerEvents(state, backlog);
     MarkControllersAtWork(state, backlog.rescans);
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
-    const bool caught_up = Rescan(state, backlog.rescans, owed);
-    const bool published = !events.empty();
-    Publish(state, events, backlog.records);
+    Rescan(state, backlog, owed);
+    const bool published = events && Publish(state, *events, backlog.records);
 
     const bool finished = (woken_by_private_event || published) && FinishChanges(state);
     TraceLock("Before m_DataLock.Release ()");
     lock.unlock();
     TraceLock("After m_DataLock.Release ()");
-    return finished || published || caught_up;
+    return finished || published || std::exchange(backlog.owes_callback, false);
 }
 
 }  // namespace ESXI_Vaduderez

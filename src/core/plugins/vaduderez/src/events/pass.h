@@ -14,6 +14,8 @@ struct Backlog {
     RescanList rescans;
     /// What the controllers reported and the host has yet to get, one entry for each adapter.
     std::vector<PendingRecords> records;
+    /// A rescan that an earlier pass owed has come, and the host has yet to be told.
+    bool owes_callback = false;
 };
 
 /// One pass of the worker, on its thread and with no lock held. True when the host is to be told.

@@ -45,8 +45,8 @@ private:
     /// The waiter keeps only the event set last, so m_StopRequest alone could be lost.
     std::atomic<bool> m_Stopping = false;
     std::atomic<std::thread::id> m_ThreadID;
-    /// The pass is woken by the private event, or the last one that was failed and left its busy flags and callback to
-    /// this one. The thread's own.
+    /// The pass is woken by the private event, or the last pass was woken and failed, and left its busy flags and
+    /// callback to this one. The thread's own.
     bool m_WakeUnfinished = false;
     /// The thread's own.
     Backlog m_Backlog;

@@ -85,10 +85,10 @@ void TellDatabase(const Adapter& adapter, const std::vector<Object>& list, const
     DatabaseHooks::UpdateObjectInDatabase(adapter);
 }
 
-// A merge comes in two steps. The first does all that can fail and leaves the model's objects as they are: it tells the
-// database, raises the change counters, and makes room for each of the model's new lists in `next`. The second cannot
-// fail: it moves the objects into `next` and swaps it in. So a model that cannot take the fresh objects keeps its own,
-// whole.
+// A merge comes in two steps. The first does all that can fail and leaves the model's lists as they are, though the
+// change counters rise: it tells the database and makes room for each of the model's new lists in `next`. The second
+// cannot fail: it moves the objects into `next` and swaps it in. So a model that cannot take the fresh objects keeps
+// its own, whole.
 
 /// An adapter keeps its place in the list. One that the model does not have is not added.
 void Prepare(ObjectModel& model, const Adapter& adapter, std::vector<Adapter>& next, const std::vector<Adapter>& list,
