@@ -54,7 +54,7 @@ TEST_F(FailedPass, GoesOnWithoutTheEventsThatItCouldNotDrain)
 // wake-up has the next pass, which comes with the period, call the host back and clear the busy flags.
 TEST_F(FailedPass, FinishesTheChangeOfAFailedWokenPass)
 {
-    // Enough for the deletion, not for an entry of the index.
+    // Less than an entry of the index.
     constexpr std::size_t kShortage = 32;
     Load();
     RunAPass();
@@ -68,7 +68,7 @@ TEST_F(FailedPass, FinishesTheChangeOfAFailedWokenPass)
         EXPECT_EQ(host.Notifications(), seen);
     }
     // The worker's period is ten seconds.
-    EXPECT_TRUE(host.NotifiesWithin(seen, 20s)) << "the host was not called back";
+    EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
     EXPECT_FALSE(AnythingBusy());
 }
 

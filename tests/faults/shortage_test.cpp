@@ -56,7 +56,7 @@ TEST_P(LastingShortage, RetriesTheRescanWithThePeriod)
         EXPECT_FALSE(AnythingBusy());
     }
     // Memory is back: the next pass with the period shows the change and calls the host back.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 13s;
     unsigned seen = host.Notifications();
     while (!DriveShowsFailed() && std::chrono::steady_clock::now() < deadline) {
         const auto left =
@@ -75,27 +75,45 @@ INSTANTIATE_TEST_SUITE_P(, LastingShortage,
 class ShortageInTheMerge : public ArrayNumbersTest {
 protected:
     std::size_t DriveCount() { return host.Objects(OBJ_PHYSICAL_DRIVE, kTarget).size(); }
-};
 
-// A free drive is pulled, and the rescan that shows it gone runs out of memory, while its pass calls the host back. No
-// other object changes state, so only the retry's own callback tells the host once the drive is gone.
-TEST_F(ShortageInTheMerge, CallsTheHostBackOnceTheRetriedRescanComes)
-{
-    Load();
-    RunAPass();
-    const std::size_t drives = DriveCount();
+    /// A free drive is pulled, and the rescan that shows it gone runs out of memory, while its pass calls the host
+    /// back. No other object changes state. Gives the number of drives before.
+    std::size_t PullADriveShortOfMemory()
     {
+        Load();
+        RunAPass();
+        const std::size_t drives = DriveCount();
         const ShortOfMemory shortage(kFailsTheMerge, host.Worker());
         const unsigned seen = host.Notifications();
         target.Do(sim::PullDrive, 11);
         host.Wake();
         EXPECT_TRUE(host.NotifiesWithin(seen, 2s));
-        ASSERT_GT(ShortOfMemory::Struck(), 0) << "nothing ran out of memory";
+        EXPECT_GT(ShortOfMemory::Struck(), 0) << "nothing ran out of memory";
         EXPECT_EQ(DriveCount(), drives);
+        return drives;
     }
+};
+
+// Only the retry's own callback tells the host once the drive is gone.
+TEST_F(ShortageInTheMerge, CallsTheHostBackOnceTheRetriedRescanComes)
+{
+    const std::size_t drives = PullADriveShortOfMemory();
     const unsigned seen = host.Notifications();
-    EXPECT_TRUE(host.NotifiesWithin(seen, 20s)) << "the host was not called back";
+    EXPECT_TRUE(host.NotifiesWithin(seen, 13s)) << "the host was not called back";
     EXPECT_EQ(DriveCount(), drives - 1);
+}
+
+// The host wakes the worker, whose pass makes the retry and calls it back. The callback that the retry owes is given
+// with it, not once more with a later pass.
+TEST_F(ShortageInTheMerge, CallsTheHostBackOnceForARetryThatItWoke)
+{
+    const std::size_t drives = PullADriveShortOfMemory();
+    unsigned seen = host.Notifications();
+    host.Wake();
+    EXPECT_TRUE(host.NotifiesWithin(seen, 2s)) << "the host was not called back";
+    EXPECT_EQ(DriveCount(), drives - 1);
+    seen = host.Notifications();
+    EXPECT_FALSE(host.NotifiesWithin(seen, 12s)) << "the host was called back again";
 }
 
 }  // namespace

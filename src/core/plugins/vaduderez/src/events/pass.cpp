@@ -72,16 +72,8 @@ PI::_ERROR_CODE RescanController(PluginState& state, PCDA cda)
     if (adapter) state.BeginRescan(adapter->m_ID);
     const std::int32_t number = adapter ? adapter->m_AdapterNumber : kNoAdapterNumber;
     const std::size_t posted = state.CountPrivateEvents();
-    // Its retry, or the next rescan of a controller at work, finds the same changes of state again: their wake-up would
-    // only have the worker fail it once more.
-    const PI::_ERROR_CODE result = ResultOf([&] {
-        try {
-            return UpdateAdapterTopology(state, number, ScanKind::kRescan);
-        } catch (...) {
-            state.TakeBackPrivateEvents(posted);
-            throw;
-        }
-    });
+    const PI::_ERROR_CODE result = ResultOf([&] { return UpdateAdapterTopology(state, number, ScanKind::kRescan); });
+    // Its retry finds the same changes of state again. Their wake-up would only have the worker fail it once more.
     if (result == PI::ERR_MEMORY_ERROR) state.TakeBackPrivateEvents(posted);
     WakeForPrivateEvents(state);
     return result;
@@ -110,7 +102,7 @@ void Rescan(PluginState& state, Backlog& backlog, std::size_t owed)
 }
 
 /// The host gets the events all together, once. Until then the records wait, and the next pass converts them again.
-/// True when there were events.
+/// True when events were published.
 bool Publish(PluginState& state, std::vector<PI::CEvent>& events, std::vector<PendingRecords>& records)
 {
     const bool any = !events.empty();
@@ -144,11 +136,15 @@ bool FinishChanges(PluginState& state)
 
 bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
 {
-    const std::size_t owed = backlog.rescans.size();   // Marking adds behind them.
+    std::size_t owed = backlog.rescans.size();         // Marking adds behind them.
     backlog.rescans.reserve(state.m_Adapters.size());  // Marking a controller then cannot fail.
     // Taken after the wake-up's lines, since they wait for the data lock. The taking itself writes no line.
     if (woken_by_private_event) MarkSourcesOfPrivateEvents(state, backlog.rescans);
     std::optional<std::vector<PI::CEvent>> events = CollectControllerEvents(state, backlog);
+    // A pass that could not collect them finished its changes without them: the rescans that their records call for
+    // owe the host a callback.
+    if (events && std::exchange(backlog.undrained, false)) owed = backlog.rescans.size();
+    if (!events) backlog.undrained = true;
     MarkControllersAtWork(state, backlog.rescans);
 
     auto lock = TracedLock(state.m_DataLock, "Before m_DataLock.Wait(INFINITE)", "After m_DataLock.Wait(INFINITE)");
@@ -159,7 +155,8 @@ bool RunPass(PluginState& state, bool woken_by_private_event, Backlog& backlog)
     TraceLock("Before m_DataLock.Release ()");
     lock.unlock();
     TraceLock("After m_DataLock.Release ()");
-    return finished || published || std::exchange(backlog.owes_callback, false);
+    const bool owed_callback = std::exchange(backlog.owes_callback, false);
+    return finished || published || owed_callback;
 }
 
 }  // namespace ESXI_Vaduderez

@@ -16,6 +16,8 @@ struct Backlog {
     std::vector<PendingRecords> records;
     /// A rescan that an earlier pass owed has come, and the host has yet to be told.
     bool owes_callback = false;
+    /// A pass could not collect the controllers' events: their records wait where they were.
+    bool undrained = false;
 };
 
 /// One pass of the worker, on its thread and with no lock held. True when the host is to be told.

@@ -22,7 +22,8 @@ public:
         m_State.AnnounceChange();
     }
 
-    /// Passes the result through. After a success the objects stay busy until the model shows the change.
+    /// Passes the result through. After a success the objects stay busy until the worker's next woken pass, whose model
+    /// shows the change unless memory ran short.
     PI::_ERROR_CODE KeepIfSuccessful(PI::_ERROR_CODE result)
     {
         m_Keep = result == PI::ERR_SUCCESS;
