@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "sim/incidents.h"
 #include "support/failing_new.h"
 #include "system/array_numbers.h"
 
@@ -47,6 +48,32 @@ TEST_F(FailedPass, GoesOnWithoutTheEventsThatItCouldNotDrain)
     EXPECT_TRUE(host.NotifiesWithin(seen, 2s)) << "the host was not called back";
     EXPECT_TRUE(failing.HasStruck());
     EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "the rescan never came";
+}
+
+// A free drive leaves with a record that the host has no event for. The woken pass, which cannot drain the logs, calls
+// the host back without it; the pass with the period, whose rescan shows the drive gone, calls it back once more.
+TEST_F(FailedPass, OwesACallbackForTheRecordsThatItCouldNotDrain)
+{
+    Load();
+    RunAPass();
+    const auto drives = [&] { return host.Objects(OBJ_PHYSICAL_DRIVE, kTarget).size(); };
+    const std::size_t before = drives();
+    target.Edit([](sim::Controller& edited) {
+        edited.devices.erase(11);
+        sim::LogEvent(edited, {.event_class = 0x7FFF});  // The host has no event for it.
+    });
+    unsigned seen = host.Notifications();
+    {
+        const FailingNew failing(1, host.Worker());
+        host.Wake();
+        ASSERT_TRUE(host.NotifiesWithin(seen, 2s));
+        EXPECT_TRUE(failing.HasStruck());
+    }
+    EXPECT_EQ(drives(), before);
+    seen = host.Notifications();
+    // The worker's period is ten seconds.
+    EXPECT_TRUE(host.NotifiesWithin(seen, 15s)) << "the host was not called back";
+    EXPECT_EQ(drives(), before - 1);
 }
 
 // A deletion wakes the worker, whose passes run out of memory once they have taken the change: they go on without the
