@@ -42,10 +42,14 @@ TEST_F(FailedPass, GoesOnWithoutTheEventsThatItCouldNotDrain)
     RunAPass();
     MoveTheNumbers();
     const CObject data = DataArray();
-    const unsigned seen = host.Notifications();
+    unsigned seen = host.Notifications();
     const FailingNew failing(1, host.Worker());
     EXPECT_EQ(Run(data, OP_GET_COLLECTION_FOR_HEAL_ARRAY), ERR_GENERAL);
-    EXPECT_TRUE(host.NotifiesWithin(seen, 2s)) << "the host was not called back";
+    // On a busy machine a pass that was due before the refusal may take the failure, and call back first.
+    for (int callback = 0; callback < 2 && NumberOf(Volume(1), PROP_ARRAY_NUMBER) != 1; ++callback) {
+        ASSERT_TRUE(host.NotifiesWithin(seen, 2s)) << "the host was not called back";
+        seen = host.Notifications();
+    }
     EXPECT_TRUE(failing.HasStruck());
     EXPECT_EQ(NumberOf(Volume(1), PROP_ARRAY_NUMBER), 1U) << "the rescan never came";
 }

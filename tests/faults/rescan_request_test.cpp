@@ -3,6 +3,8 @@
 // without a rescan to come: once memory is back, one refusal brings the rescan.
 
 #include <limits>
+#include <map>
+#include <set>
 
 #include "support/failing_new.h"
 #include "system/array_numbers.h"
@@ -105,6 +107,37 @@ struct Positions {
 
 void PrintTo(const Positions& positions, std::ostream* out) { *out << "From" << positions.first; }
 
+using Identifiers = std::set<ObjectID>;
+
+Identifiers IdentifiersOf(const std::vector<CObject>& tree)
+{
+    Identifiers identifiers;
+    for (const CObject& object : tree) identifiers.insert(object.m_ID);
+    return identifiers;
+}
+
+/// What the host sees of the tree: each object's identifier and type, in order, with its parents and children. An
+/// identifier that `known` lacks is named by the order in which it first appears. It may differ from one run to the
+/// next: a rescan that runs out of memory after it has handed one out leaves that one unused, and the objects that a
+/// later rescan adds take the next.
+std::vector<std::string> ShapeOf(const std::vector<CObject>& tree, const Identifiers& known)
+{
+    std::map<ObjectID, std::string> added;
+    const auto name = [&](ObjectID id) {
+        if (known.contains(id)) return std::to_string(id);
+        return added.try_emplace(id, "new " + std::to_string(added.size() + 1)).first->second;
+    };
+    std::vector<std::string> shape;
+    for (const CObject& object : tree) {
+        std::string line = name(object.m_ID) + " type " + std::to_string(object.m_ObjectType) + " of";
+        for (const std::uint64_t parent : object.m_ParentIDs) line += " " + name(parent);
+        line += ", over";
+        for (const std::uint64_t child : object.m_ChildIDs) line += " " + name(child);
+        shape.push_back(std::move(line));
+    }
+    return shape;
+}
+
 /// The lines in which one tree differs from another.
 std::string Differences(const std::vector<std::string>& tree, const std::vector<std::string>& other)
 {
@@ -119,43 +152,38 @@ std::string Differences(const std::vector<std::string>& tree, const std::vector<
 
 class RescanRequestInPass : public RescanRequest, public testing::WithParamInterface<Positions> {
 protected:
-    /// What the host sees of the tree: each object's identifier and type, in order, with its parents and children.
-    std::vector<std::string> Shape()
-    {
-        std::vector<std::string> shape;
-        for (const CObject& object : host.Topology()) {
-            std::string line = std::to_string(object.m_ID) + " type " + std::to_string(object.m_ObjectType) + " of";
-            for (const std::uint64_t parent : object.m_ParentIDs) line += " " + std::to_string(parent);
-            line += ", over";
-            for (const std::uint64_t child : object.m_ChildIDs) line += " " + std::to_string(child);
-            shape.push_back(std::move(line));
-        }
-        return shape;
-    }
-
     /// The tree once the refusal's rescan has come, with memory.
     std::vector<std::string> Rescanned()
     {
         Prepare();
+        const Identifiers known = IdentifiersOf(host.Topology());
         const unsigned seen = host.Notifications();
         EXPECT_EQ(Refuse(), ERR_GENERAL);
         AwaitTheNewNumbers(seen);
-        return Shape();
+        return ShapeOf(host.Topology(), known);
     }
 
-    /// Makes the refusal and reads the tree right after the worker's pass that takes it, before a later pass could
-    /// mend what a failure left: the tree is whole, as it was before the rescan or as the rescan finds it.
+    /// Makes the refusal and reads the tree as soon as an allocation of the worker fails or the host is called back:
+    /// the tree is whole, as it was before the rescan or as the rescan finds it. On a busy machine a later pass, with
+    /// memory, may have rescanned the controller by then.
     void ExpectAWholeTreeAfterThePass(const FailingNew& failing, const std::vector<std::string>& rescanned)
     {
-        const std::vector<std::string> before = Shape();
+        const std::vector<CObject> objects = host.Topology();
+        const Identifiers known = IdentifiersOf(objects);
+        const std::vector<std::string> before = ShapeOf(objects, known);
         const unsigned seen = host.Notifications();
-        EXPECT_EQ(Refuse(), ERR_GENERAL);
+        const _ERROR_CODE refusal = Refuse();
+        // A pass that was due before the refusal may have taken the failure as it rebuilt the index, which then lacks
+        // objects until the next pass. The refusal with memory that follows each step covers that case.
+        if (refusal != ERR_INVALID_OBJECT_ID || !failing.HasStruck()) {
+            EXPECT_EQ(refusal, ERR_GENERAL);
+        }
         // A pass that fails calls nobody back, and one that fails under the data lock holds the tree until it ends.
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (!failing.HasStruck() && !host.NotifiesWithin(seen, 10ms) &&
                std::chrono::steady_clock::now() < deadline) {
         }
-        const std::vector<std::string> tree = Shape();
+        const std::vector<std::string> tree = ShapeOf(host.Topology(), known);
         EXPECT_TRUE(tree == before || tree == rescanned)
             << "against the tree before the rescan:" << Differences(tree, before)
             << "\nagainst the tree after it:" << Differences(tree, rescanned);

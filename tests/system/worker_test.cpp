@@ -58,6 +58,26 @@ TEST_F(Worker, ASerialLogRecordIsPrintedAndCausesARescan)
     EXPECT_GT(controller.Count(sim::Bmic::kIdentifyController), 0U);
 }
 
+// A drive fails, and the only record that its controller logs has no event for the host. The pass with the period
+// rescans the controller for the record and finds the failure. That change of state wakes the worker, whose next pass
+// calls the host back: nothing else would, however many periods went by.
+TEST_F(Worker, AChangeOfStateThatARescanFindsBringsACallback)
+{
+    const sim::Remote modern(1);
+    host.Start();
+    host.Pass();
+    host.TakeEvents();
+    modern.Edit([](sim::Controller& edited) {
+        sim::FailDrive(edited, 3);
+        edited.events = {{.event_class = 0x7FFF}};  // The host has no event for it.
+    });
+    const unsigned seen = host.Notifications();
+    // The worker's period is ten seconds.
+    ASSERT_TRUE(host.NotifiesWithin(seen, 20s)) << "the host was not called back";
+    EXPECT_EQ(ChoiceOf(host.Drive(3, 1), PROP_STATUS), VAL_FAILED);
+    EXPECT_THAT(host.TakeEvents(), IsEmpty());
+}
+
 TEST_F(Worker, AThrowingCallbackDoesNotEndIt)
 {
     auto& callback = host.Plugin().m_ChangeNotification;
