@@ -64,7 +64,7 @@ TEST_F(FailedPass, OwesACallbackForTheRecordsThatItCouldNotDrain)
     const std::size_t before = drives();
     target.Edit([](sim::Controller& edited) {
         edited.devices.erase(11);
-        sim::LogEvent(edited, {.event_class = 0x7FFF});  // The host has no event for it.
+        sim::LogEvent(edited, kRecordWithoutHostEvent);
     });
     unsigned seen = host.Notifications();
     {

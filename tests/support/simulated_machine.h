@@ -7,6 +7,9 @@
 
 namespace support {
 
+/// A record of a class that the host has no event for: it only has the controller rescanned.
+inline const sim::Event kRecordWithoutHostEvent{.event_class = 0x7FFF};
+
 /// A test on a simulated machine, by default sim::DefaultMachine(). It fails when the machine has objected to a command
 /// or a management handle is left open. A test that provokes an objection collects it with sim::TakeObjections().
 class SimulatedMachineTest : public ::testing::Test {

@@ -69,7 +69,7 @@ TEST_F(Worker, AChangeOfStateThatARescanFindsBringsACallback)
     host.TakeEvents();
     modern.Edit([](sim::Controller& edited) {
         sim::FailDrive(edited, 3);
-        edited.events = {{.event_class = 0x7FFF}};  // The host has no event for it.
+        edited.events = {kRecordWithoutHostEvent};
     });
     const unsigned seen = host.Notifications();
     // The worker's period is ten seconds.
